@@ -1,0 +1,32 @@
+// What the parts of the engine share: the block record, the analysis grid and the look-ahead preference.
+#pragma once
+
+#include "Core/Choices/Choices.h"
+
+namespace OVM::OrvoDefines
+{
+constexpr int maxChannels = 2;
+constexpr int analysisBlockSamples = 512;
+
+/** Filters and dynamics are designed for this rate, whatever the host's is. The presets are tuned to that. */
+constexpr int designSampleRate = 48000;
+
+using Channels = std::array<float*, maxChannels>;
+
+/** One audio block as it is handed to the engine. */
+struct IOData
+{
+    int64 timeStamp = 0; ///< wall clock, ms
+    int64 position = -1; ///< of the first sample on the host's timeline
+    int numSamples = 0, numInputChannels = 0, numOutputChannels = 0;
+    Channels in {}; ///< the engine overwrites these
+    Channels out {};
+};
+
+extern const juce::String LatencySettingKey;
+constexpr auto DefaultTrackLatencySetting = LatencySetting::TwoToThe13;
+
+// These two read the preferences file: not for the audio thread.
+Choice<LatencySetting::Setting> getLatencySettingFromPrefs();
+int getTrackLatencyInSamplesFromPrefs();
+} // namespace OVM::OrvoDefines

@@ -1,0 +1,120 @@
+#include "Core/SafeXml.h"
+
+#include <string_view>
+
+namespace OVM
+{
+namespace
+{
+    constexpr int deepestNesting = 64;
+    constexpr auto notFound = std::string_view::npos;
+
+    /** Drops the text up to and including `end`. False when it never comes. */
+    bool skipPast (std::string_view& text, std::string_view end)
+    {
+        const auto position = text.find (end);
+
+        if (position == notFound)
+            return false;
+
+        text.remove_prefix (position + end.size());
+        return true;
+    }
+
+    /** The parser reads on past the end of the text when a reference is cut off, and swallows markup inside one. */
+    bool hasOnlyWholeReferences (std::string_view text)
+    {
+        constexpr std::string_view nameCharacters = "#0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+        for (auto i = text.find ('&'); i != notFound; i = text.find ('&', i + 1))
+            if (const auto end = text.find_first_not_of (nameCharacters, i + 1); end == notFound || text[end] != ';')
+                return false;
+
+        return true;
+    }
+
+    /** Drops a tag, whose values may hold any character. Gives the change in depth, or nothing for a broken tag. */
+    std::optional<int> skipTag (std::string_view& text)
+    {
+        for (size_t i = 1; i < text.size(); ++i)
+        {
+            const auto character = text[i];
+
+            if (character == '>')
+            {
+                if (! hasOnlyWholeReferences (text.substr (0, i)))
+                    break;
+
+                const auto step = text[1] == '/' ? -1 : (text[i - 1] == '/' ? 0 : 1);
+                text.remove_prefix (i + 1);
+                return step;
+            }
+
+            // The parser would read a comment here, and quotes in an end tag as plain characters. Either could hide
+            // elements from this count.
+            const auto isQuote = character == '"' || character == '\'';
+
+            if (character == '<' || (isQuote && text[1] == '/'))
+                break;
+
+            if (isQuote && (i = text.find (character, i + 1)) == notFound)
+                break;
+        }
+
+        return {};
+    }
+
+    bool isHarmless (std::string_view text)
+    {
+        for (int depth = 0;;)
+        {
+            const auto start = text.find ('<');
+
+            if (! hasOnlyWholeReferences (text.substr (0, start)))
+                return false;
+
+            if (start == notFound)
+                return true;
+
+            text.remove_prefix (start);
+
+            if (text.starts_with ("<!--"))
+            {
+                text.remove_prefix (4);
+
+                if (! skipPast (text, "-->"))
+                    return false;
+            }
+            else if (text.starts_with ("<?"))
+            {
+                text.remove_prefix (2);
+
+                if (! skipPast (text, "?>"))
+                    return false;
+            }
+            else if (text.starts_with ("<![CDATA["))
+            {
+                if (! skipPast (text, "]]>"))
+                    return false;
+            }
+            else
+            {
+                const auto step = text.starts_with ("<!") ? std::nullopt : skipTag (text);
+
+                if (! step || (*step >= 0 && depth == deepestNesting) || (depth += *step) < 0)
+                    return false;
+            }
+        }
+    }
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)
+{
+    const std::string_view bytes (text.toRawUTF8());
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()) || ! isHarmless (bytes))
+        return nullptr;
+
+    return juce::parseXML (text);
+}
+} // namespace OVM
