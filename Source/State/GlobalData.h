@@ -1,0 +1,42 @@
+// The registry of the process's instances: one tree with a node for each. It goes with its last instance.
+// Message thread, or a holder of its lock; getIfExists() and findInstanceTreeCacher() are for any thread.
+#pragma once
+
+#include "State/InstanceTreeCacher.h"
+
+namespace OVM
+{
+class GlobalData : private juce::ValueTree::Listener
+{
+public:
+    /** Makes the registry if there is none. */
+    static std::shared_ptr<GlobalData> get();
+
+    /** Null when there is no instance, which a worker can meet while the last one is being destroyed. */
+    static std::shared_ptr<GlobalData> getIfExists();
+
+    GlobalData();
+    ~GlobalData() override;
+
+    /** A registered node with the default content and a fresh ID. */
+    juce::ValueTree createNewInstance();
+    void removeInstance (const juce::ValueTree& instanceNode);
+    void detachInstanceFromClone (const juce::ValueTree& instanceNode);
+
+    std::vector<juce::ValueTree> getInstancesWithID (int64 id) const;
+    std::vector<juce::ValueTree> getOtherInstancesWithSameID (const juce::ValueTree& instanceNode) const;
+    std::vector<juce::ValueTree> getAllInstances() const;
+
+    std::shared_ptr<InstanceTreeCacher> findInstanceTreeCacher (int64 id) const;
+
+private:
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override;
+
+    mutable std::mutex cachersMutex;
+    std::vector<std::shared_ptr<InstanceTreeCacher>> instanceTreeCachers;
+    juce::ValueTree globalTree { DVT::Global::Global };
+    DVTField<juce::String> version { globalTree, DVT::Global::Version };
+
+    JUCE_DECLARE_NON_COPYABLE (GlobalData)
+};
+} // namespace OVM
