@@ -115,6 +115,9 @@ Series smoothenLinesWithGuards (const Series& gains, float toleranceDb)
 
 std::map<int64, juce::var> toBreakPoints (const Series& gains)
 {
+    if (gains.empty())
+        return { { 0, 1.0 } };
+
     std::map<int64, juce::var> breakPoints;
 
     for (const auto& [position, db] : gains)

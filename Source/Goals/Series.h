@@ -40,6 +40,7 @@ Series smoothenLinesWithGuards (const Series& gains, float toleranceDb);
 
 constexpr float lineToleranceDb = 0.001f;
 
-/** Linear gains, as the gain effect plays them. Of two points at one position the later counts. */
+/** Linear gains, as the gain effect plays them. Of two points at one position the later counts, and no points
+    at all leave the audio as it is. */
 std::map<int64, juce::var> toBreakPoints (const Series& gains);
 } // namespace OVM

@@ -45,7 +45,7 @@ Series processLoudness (const Series& loudness, const Controls& controls, const 
         std::ranges::copy (smoothenLinesWithGuards (gains, lineToleranceDb), std::back_inserter (curve));
     }
 
-    return curve.empty() ? Series { { 0, 0.0f } } : curve;
+    return curve;
 }
 
 std::vector<Series> segmentOnSilence (const Series& loudness, int sampleRate)

@@ -16,7 +16,7 @@ struct Controls
 /** One of the two replaceWith... functions. */
 using LevelRule = Series (*) (Series stretch);
 
-/** The gains in dB, never empty. */
+/** The gains in dB; none where there is no sound. */
 Series processLoudness (const Series& loudness, const Controls&, const VoiceMap& envelope, LevelRule, int sampleRate);
 
 /** The stretches of sound, without the silence between them. */

@@ -67,6 +67,6 @@ TEST (StretchCurve, LevelsEachStretchAndLowersItByTheEnvelope)
                                                            { 50688, second - 11 },
                                                            { 51200, 0 } }));
 
-    EXPECT_EQ (process (seriesOf ({ { 50, -100 } }), true), (Series { { 0, 0 } }));
+    EXPECT_EQ (process (seriesOf ({ { 50, -100 } }), true), Series());
 }
 } // namespace OVM::Test
