@@ -57,6 +57,10 @@ namespace
             if (character == '<' || (isQuote && text[1] == '/'))
                 break;
 
+            // A tree made from such an attribute allocates as many bytes as its value claims to hold.
+            if (character == ':' && text.substr (0, i).ends_with ("base64"))
+                break;
+
             if (isQuote && (i = text.find (character, i + 1)) == notFound)
                 break;
         }

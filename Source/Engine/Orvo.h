@@ -1,0 +1,67 @@
+// One instance's engine: hands the input to the sensors, delays it by the look-ahead, runs the effects and meters it.
+// Lives on the message thread (or under its lock); process() is for the audio thread, and the setters are for the
+// host's threads while no block is being processed.
+#pragma once
+
+#include "Effects/OrvoActuators.h"
+#include "Engine/PPMMeter.h"
+#include "Engine/RingBuffer.h"
+#include "Goals/OrvoBrains.h"
+#include "Sensors/OrvoSensors.h"
+#include "State/CurrentDataDVT.h"
+
+namespace OVM
+{
+class Orvo : private juce::Timer, private juce::AsyncUpdater
+{
+public:
+    static constexpr int maxBlockSamples = 65536;
+
+    explicit Orvo (const juce::ValueTree& instanceNode);
+    ~Orvo() override;
+
+    /** The samples must be finite. */
+    void process (const OrvoDefines::IOData&);
+
+    /** The look-ahead and the effects' own delay, in samples. */
+    int64 getLatency() const { return trackLatency + actuators.getLatency(); }
+
+    void setSampleRate (int sampleRate);
+
+    /** The return from an export waits for the message lock, to write the export's analysis. */
+    void setNonRealtime (bool offline);
+
+private:
+    template <typename T>
+    using PerChannel = std::array<T, OrvoDefines::maxChannels>;
+
+    int64 getTrackLatency() const;
+    void analyzeCompleteBlocks (const OrvoDefines::IOData&);
+    void beginExport();
+    void updateCurrentDataTree();
+    void updateSampleRate();
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    InstanceDVTNoFields instance;
+    const int64 trackLatency = getTrackLatency();
+    std::unique_ptr<CurrentDataDVT> currentData;
+    std::atomic<int> hostSampleRate { 0 };
+
+    std::mutex currentBlockMutex; ///< held only to copy the block
+    CurrentDataDVT::Block currentBlock;
+
+    bool nonRealtime = false;
+    int64 lastPosition = 0;
+    int64 resetPosition = 0; ///< of the last jump; the rings hold nothing from before it
+    int lastNumSamples = 0;
+
+    OrvoSensors sensors;
+    OrvoBrains brains;
+    OrvoActuators actuators;
+
+    PerChannel<RingBuffer<maxBlockSamples>> inputRings;
+    PerChannel<std::array<float, OrvoDefines::analysisBlockSamples>> analysisBuffers {};
+    PerChannel<PPMMeter> inputMeters, outputMeters;
+};
+} // namespace OVM

@@ -1,0 +1,308 @@
+#include "Plugin/OrvomixAudioProcessor.h"
+
+#include "Core/Clock.h"
+#include "Core/Logger.h"
+#include "Engine/Orvo.h"
+#include "Online/AnalyticsCenter.h"
+#include "Plugin/StateBlob.h"
+#include "State/ChannelInfoDVT.h"
+#include "State/GlobalData.h"
+
+namespace OVM
+{
+namespace
+{
+    constexpr int playStateIntervalMs = 66;
+    constexpr int announcedBlocksInInputCopy = 4;
+    constexpr int longestJitterInBlocks = 2;
+    constexpr double shortestExportInLookAheads = 1.5;
+
+    /** One sample beyond this, or one that is not a number, would stay in the filters and limiters for good. */
+    constexpr float largestSample = 1.0e6f;
+
+    float silenceIfBroken (float sample)
+    {
+        return std::abs (sample) <= largestSample ? sample : 0.0f;
+    }
+
+    int getInputCopySamples (int announcedBlockSize)
+    {
+        return announcedBlocksInInputCopy
+               * std::clamp (announcedBlockSize, 1, Orvo::maxBlockSamples / announcedBlocksInInputCopy);
+    }
+} // namespace
+
+SmartAudioProcessor* createPluginFilter (int sourceTypeIndex, bool noIdGiven)
+{
+    const juce::MessageManagerLock lock;
+    return new OrvomixAudioProcessor (GlobalData::get()->createNewInstance(),
+                                      Choice<SourceType::Type>::fromIndex (sourceTypeIndex), noIdGiven);
+}
+
+OrvomixAudioProcessor::OrvomixAudioProcessor (const juce::ValueTree& instanceNode, const Choice<SourceType::Type>& type,
+                                              bool loadedWithoutShellId)
+    : SmartAudioProcessor (BusesProperties()
+                               .withInput ("Input", juce::AudioChannelSet::stereo())
+                               .withOutput ("Output", juce::AudioChannelSet::stereo()),
+                           loadedWithoutShellId),
+      sourceType (type),
+      instance (instanceNode),
+      cacher (GlobalData::get()->findInstanceTreeCacher (instance.id))
+{
+    ChannelInfoDVT (instance.getChannelInfo()).type = sourceType;
+    engine = std::make_unique<Orvo> (instanceNode);
+    setLatencySamples ((int) engine->getLatency());
+
+    auto* analytics = AnalyticsCenter::getInstance();
+    analytics->logInstantiation (sourceType);
+    analytics->logAchievementAction (Analytics::AchievementIDs::instantiation);
+
+    instance.setOnPropertyChangedRecursive ([this] { hintFromMessageThread(); }, DVT::AudioEffect::LastAudibleUpdate);
+    startTimer (playStateIntervalMs);
+}
+
+OrvomixAudioProcessor::~OrvomixAudioProcessor()
+{
+    const juce::MessageManagerLock lock;
+    stopTimer();
+
+    GlobalData::get()->removeInstance (instance.getRawTree());
+    cacher.reset();
+    engine.reset();
+    cancelPendingUpdate();
+}
+
+bool OrvomixAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto output = layout.getMainOutputChannelSet();
+    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo())
+           && layout.getMainInputChannelSet() == output;
+}
+
+juce::AudioProcessorEditor* OrvomixAudioProcessor::createEditor()
+{
+    return nullptr;
+}
+
+void OrvomixAudioProcessor::updateTrackProperties (const TrackProperties& properties)
+{
+    Logger::log ("Trackname: " + properties.name);
+}
+
+/** An optimizer that holds the message lock must not call the host, which may want its message thread to answer. */
+void OrvomixAudioProcessor::hintFromMessageThread()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        hintHostDirty();
+    else
+        triggerAsyncUpdate();
+}
+
+//==============================================================================
+void OrvomixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples == 0)
+        return;
+
+    const juce::ScopedNoDenormals noDenormals;
+    const std::scoped_lock lock (engineMutex);
+
+    samplesProcessed += numSamples;
+    samplesSincePrepare += numSamples;
+    playStateFifo.push (processingOffline ? InstancePlayState::ProcessNonRealTime : InstancePlayState::ProcessRealTime);
+
+    const auto position = getSmoothedPosition (numSamples);
+    const auto capacity = inputCopy.getNumSamples() > 0 ? inputCopy.getNumSamples() : Orvo::maxBlockSamples;
+
+    for (int offset = 0; offset < numSamples; offset += capacity)
+        processPiece (buffer, offset, std::min (capacity, numSamples - offset), position + offset);
+}
+
+/** Absorbs the jitter of the host's transport, so that the samples stay continuous until there is a real jump. */
+int64 OrvomixAudioProcessor::getSmoothedPosition (int numSamples)
+{
+    const auto transport = getPlayHead() != nullptr ? getPlayHead()->getPosition() : juce::nullopt;
+    jassert (transport.hasValue());
+
+    const int64 reported = transport.hasValue() ? transport->getTimeInSamples().orFallback (0) : 0;
+    const auto predicted = lastHostPosition + lastNumSamples;
+
+    lastHostPosition =
+        std::abs (reported - predicted) < (int64) longestJitterInBlocks * lastNumSamples ? predicted : reported;
+    lastNumSamples = numSamples;
+    return lastHostPosition;
+}
+
+void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int offset, int numSamples, int64 position)
+{
+    const auto numChannels = std::min (buffer.getNumChannels(), OrvoDefines::maxChannels);
+
+    OrvoDefines::IOData io { .timeStamp = Clock::now(),
+                             .position = position,
+                             .numSamples = numSamples,
+                             .numInputChannels =
+                                 std::min ({ numChannels, inputCopy.getNumChannels(), getTotalNumInputChannels() }),
+                             .numOutputChannels = std::min (numChannels, getTotalNumOutputChannels()) };
+
+    for (int channel = 0; channel < io.numInputChannels; ++channel)
+    {
+        const auto* samples = buffer.getReadPointer (channel, offset);
+        io.in[(size_t) channel] = inputCopy.getWritePointer (channel);
+        std::transform (samples, samples + numSamples, io.in[(size_t) channel], silenceIfBroken);
+    }
+
+    for (int channel = 0; channel < io.numOutputChannels; ++channel)
+    {
+        if (channel >= io.numInputChannels)
+            buffer.clear (channel, offset, numSamples);
+
+        io.out[(size_t) channel] = buffer.getWritePointer (channel, offset);
+    }
+
+    engine->process (io);
+}
+
+//==============================================================================
+void OrvomixAudioProcessor::prepareToPlay (double sampleRate, int blockSize, bool fromWrapper)
+{
+    {
+        const std::scoped_lock lock (engineMutex);
+        inputCopy.setSize (getTotalNumInputChannels(), getInputCopySamples (blockSize));
+        samplesSincePrepare = 0;
+
+        if (fromWrapper)
+            startProcessing (isNonRealtime());
+
+        if (sampleRate != 0.0)
+            engine->setSampleRate ((int) sampleRate);
+    }
+
+    // Outside the lock, because the host may answer by calling us.
+    if (fromWrapper)
+        hintHostDirty();
+}
+
+void OrvomixAudioProcessor::startProcessing (bool offline)
+{
+    const auto hostRendersClones = hostType == Host::tavellSondrix || hostType == Host::tavellBrindlowPro;
+
+    if (hostRendersClones)
+    {
+        const juce::MessageManagerLock lock;
+
+        if (instance.getClonedFromID() != 0)
+        {
+            if (offline)
+                isRenderClone = true;
+            else
+                GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
+        }
+    }
+
+    processingOffline = offline;
+
+    if (! hostRendersClones || offline == isRenderClone)
+        updatePlayState (InstancePlayState::Prepare);
+
+    engine->setNonRealtime (offline);
+}
+
+void OrvomixAudioProcessor::releaseResources()
+{
+    const std::scoped_lock lock (engineMutex);
+    const auto tooShort = hostType == Host::tavellBrindlowPro && isTooShortAnExport();
+
+    if (std::exchange (isRenderClone, false) && ! tooShort && samplesSincePrepare > 0)
+        copyBackToOrigin();
+
+    if (! tooShort)
+        return updatePlayState (InstancePlayState::Release);
+
+    const juce::MessageManagerLock messageLock;
+    Logger::log ("Playstate::Release ignored because too few samples processed");
+    updatePlayState (InstancePlayState::ReleaseTooShortNonRealTimeBrindlowClone);
+}
+
+bool OrvomixAudioProcessor::isTooShortAnExport()
+{
+    const juce::MessageManagerLock lock;
+    processAsyncPlayStateUpdate();
+
+    return instance.playState.get().value == InstancePlayState::ProcessNonRealTime
+           && shortestExportInLookAheads * OrvoDefines::getTrackLatencyInSamplesFromPrefs() > (double) samplesProcessed;
+}
+
+void OrvomixAudioProcessor::copyBackToOrigin()
+{
+    const juce::MessageManagerLock lock;
+
+    {
+        const InstanceTreeCacher::ScopedPauser pauser (instance.id);
+        engine->setNonRealtime (false);
+    }
+
+    const auto origins = GlobalData::get()->getInstancesWithID (instance.clonedFromID);
+    jassert (! origins.empty());
+
+    if (origins.empty())
+        return;
+
+    InstanceDVT origin (origins.front());
+    const InstanceTreeCacher::ScopedPauser pauser (origin.id);
+    origin.restore (instance.getRawTree().createCopy(), true);
+}
+
+void OrvomixAudioProcessor::updatePlayState (InstancePlayState::State state)
+{
+    playStateFifo.push (state);
+
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+        processAsyncPlayStateUpdate();
+}
+
+void OrvomixAudioProcessor::processAsyncPlayStateUpdate()
+{
+    const juce::MessageManagerLock lock;
+
+    for (const auto& entry : playStateFifo.popAll())
+        instance.updatePlayState (entry);
+}
+
+//==============================================================================
+void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    StateBlob::append (cacher->getCopyOfCache().toXmlString(), destData);
+
+    if (hostType != Host::tavellSondrix)
+        hintHostDirty();
+}
+
+void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
+    const juce::MessageManagerLock lock;
+
+    {
+        const InstanceTreeCacher::ScopedPauser pauser (instance.id);
+        instance.restore (stored, false);
+    }
+
+    updatePlayState (InstancePlayState::Initial);
+}
+
+void OrvomixAudioProcessor::saveStateToFile (const juce::File& file)
+{
+    juce::MemoryBlock blob;
+    getStateInformation (blob);
+    file.replaceWithText (StateBlob::decode (blob.getData(), blob.getSize()), false, false, nullptr);
+}
+
+void OrvomixAudioProcessor::loadStateFromFile (const juce::File& file)
+{
+    juce::MemoryBlock blob;
+    file.loadFileAsData (blob);
+    setStateInformation (blob.getData(), (int) blob.getSize());
+}
+} // namespace OVM

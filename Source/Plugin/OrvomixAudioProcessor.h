@@ -1,0 +1,91 @@
+// One instance as the host sees it: owns the instance's node and its engine. The host's threads.
+// Lock order: engineMutex, then the message lock, then a mirror's pauser.
+#pragma once
+
+#include "Core/Host.h"
+#include "Plugin/PlayStateQueue.h"
+#include "Plugin/SmartAudioProcessor.h"
+#include "State/InstanceTreeCacher.h"
+
+namespace OVM
+{
+class Orvo;
+
+class OrvomixAudioProcessor : public SmartAudioProcessor,
+                              private juce::Timer,
+                              private juce::AsyncUpdater,
+                              private juce::MouseListener
+{
+public:
+    /** Needs the message lock, and a node fresh from the registry. */
+    OrvomixAudioProcessor (const juce::ValueTree& instanceNode, const Choice<SourceType::Type>&, bool noIdGiven);
+    ~OrvomixAudioProcessor() override;
+
+    using SmartAudioProcessor::prepareToPlay;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock, bool fromWrapper) override;
+    void releaseResources() override;
+
+    using SmartAudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // For developers: the state as a file of plain XML.
+    void saveStateToFile (const juce::File&);
+    void loadStateFromFile (const juce::File&);
+
+    juce::AudioProcessorEditor* createEditor() override;
+    void updateTrackProperties (const TrackProperties&) override;
+
+    const juce::String getName() const override { return getComponentClassName (sourceType.getIndex()); }
+    bool hasEditor() const override { return true; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+private:
+    int64 getSmoothedPosition (int numSamples);
+    void processPiece (juce::AudioBuffer<float>&, int offset, int numSamples, int64 position);
+
+    void startProcessing (bool offline);
+    bool isTooShortAnExport();
+    void copyBackToOrigin();
+
+    void updatePlayState (InstancePlayState::State);
+    void processAsyncPlayStateUpdate();
+    void hintFromMessageThread();
+
+    void timerCallback() override { processAsyncPlayStateUpdate(); }
+    void handleAsyncUpdate() override { hintHostDirty(); }
+    void mouseDown (const juce::MouseEvent&) override { hintHostDirty(); }
+
+    const int hostType = Host::current().type;
+    const Choice<SourceType::Type> sourceType;
+    InstanceDVT instance;
+
+    /** Held, because looking it up by ID would fail for a save that comes while a restore changes the ID. */
+    std::shared_ptr<InstanceTreeCacher> cacher;
+
+    PlayStateQueue playStateFifo;
+
+    std::mutex engineMutex; ///< guards all below
+    std::unique_ptr<Orvo> engine;
+    juce::AudioBuffer<float> inputCopy;
+    int64 lastHostPosition = 0, samplesProcessed = 0, samplesSincePrepare = 0;
+    int lastNumSamples = 0;
+    bool processingOffline = false;
+
+    /** Some hosts export through a copy of each instance, whose analysis has to go back into the original. */
+    bool isRenderClone = false;
+
+    JUCE_DECLARE_NON_COPYABLE (OrvomixAudioProcessor)
+};
+} // namespace OVM

@@ -1,0 +1,68 @@
+#include "Plugin/StateBlob.h"
+
+#include <string_view>
+
+namespace OVM::StateBlob
+{
+namespace
+{
+    constexpr std::string_view noZipPrefix = "nozip\n";
+    constexpr int64 largestTextBytes = std::numeric_limits<int>::max();
+
+    juce::String toText (std::string_view bytes)
+    {
+        bytes = bytes.substr (0, bytes.find ('\0'));
+        return bytes.empty() ? juce::String() : juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    }
+
+    /** Measured first, so that a small blob cannot fill the host's memory before it is refused. */
+    int64 getInflatedSize (juce::InputStream& inflater)
+    {
+        std::vector<char> scratch (1 << 16);
+        int64 size = 0;
+
+        while (size <= largestTextBytes)
+        {
+            const auto numRead = inflater.read (scratch.data(), (int) scratch.size());
+
+            if (numRead <= 0)
+                break;
+
+            size += numRead;
+        }
+
+        return size;
+    }
+} // namespace
+
+void append (const juce::String& xml, juce::MemoryBlock& destination)
+{
+    juce::MemoryOutputStream stream (destination, true);
+    juce::GZIPCompressorOutputStream (stream).write (xml.toRawUTF8(), xml.getNumBytesAsUTF8() + 1);
+}
+
+juce::String decode (const void* data, size_t size)
+{
+    if (data == nullptr)
+        return {};
+
+    const std::string_view bytes (static_cast<const char*> (data), size);
+
+    if (bytes.starts_with (noZipPrefix))
+        return toText (bytes.substr (noZipPrefix.size()));
+
+    juce::MemoryInputStream source (data, size, false);
+    juce::GZIPDecompressorInputStream inflater (source);
+    const auto inflatedSize = getInflatedSize (inflater);
+
+    if (inflatedSize > largestTextBytes)
+        return {};
+
+    std::string inflated ((size_t) inflatedSize, '\0');
+    inflater.setPosition (0);
+    inflater.read (inflated.data(), (int) inflated.size());
+
+    const auto text = toText (inflated);
+    return text.isNotEmpty() ? text : toText (bytes);
+}
+} // namespace OVM::StateBlob

@@ -1,0 +1,67 @@
+#include "Sensors/LoudnessAAN.h"
+
+#include "Core/Decibels.h"
+
+namespace OVM
+{
+using OrvoDefines::analysisBlockSamples, OrvoDefines::designSampleRate;
+
+constexpr double shelfHz = 1500.0, shelfQ = 0.7;
+constexpr float shelfGain = 1.5848932f; // +4 dB
+constexpr double voiceCornerHz = 90.0, otherCornerHz = 30.0;
+
+LoudnessAAN::LoudnessAAN (const juce::ValueTree& analysisModuleNode) : AudioAnalyzer (analysisModuleNode)
+{
+    const auto sourceType = InstanceDVTNoFields (analysisModuleNode.getParent().getParent()).getSourceType();
+    const auto cornerHz = sourceType.value == SourceType::Voice ? voiceCornerHz : otherCornerHz;
+
+    const auto shelf = juce::IIRCoefficients::makeHighShelf (designSampleRate, shelfHz, shelfQ, shelfGain);
+    const juce::IIRCoefficients fixedHighPass (0.99504429, -1.99008858, 0.99504429, 1.0, -1.99007630, 0.99010092);
+    const auto butterworth = juce::IIRCoefficients::makeHighPass (designSampleRate, cornerHz);
+    const std::array stages { shelf, fixedHighPass, butterworth, butterworth };
+
+    for (auto& weighting : filters)
+        for (size_t stage = 0; stage < stages.size(); ++stage)
+            weighting[stage].setCoefficients (stages[stage]);
+}
+
+void LoudnessAAN::analyze (const OrvoSensors::InData& data)
+{
+    const auto isContinuous = data.startSample == lastStartSample + data.numSamples;
+
+    for (size_t channel = 0; channel < (size_t) data.numChannels; ++channel)
+    {
+        auto& samples = channelBuffers[channel];
+        std::copy_n (data.channel[channel], samples.size(), samples.begin());
+
+        for (auto& filter : filters[channel])
+        {
+            if (! isContinuous)
+                filter.reset();
+
+            filter.processSamples (samples.data(), analysisBlockSamples);
+        }
+    }
+
+    pushAnalysisData ({ .startSample = data.startSample,
+                        .timeStamp = data.timeStamp,
+                        .hash = getHash (data),
+                        .bufferLength = data.numSamples,
+                        .data = std::ceil (getLoudnessDb (data.numChannels)) });
+    lastStartSample = data.startSample;
+}
+
+float LoudnessAAN::getLoudnessDb (int numChannels) const
+{
+    if (numChannels == 0)
+        return silenceDb;
+
+    auto sumOfSquares = 0.0f;
+
+    for (size_t i = 0; i < analysisBlockSamples; ++i)
+        sumOfSquares += juce::square (numChannels == 1 ? channelBuffers[0][i]
+                                                       : (channelBuffers[0][i] + channelBuffers[1][i]) * 0.5f);
+
+    return gainToDb (std::sqrt (sumOfSquares / analysisBlockSamples));
+}
+} // namespace OVM
