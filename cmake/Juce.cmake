@@ -50,3 +50,12 @@ if(LINUX)
     # A module with "unique" symbols can never be unloaded.
     target_compile_options(juce PUBLIC $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 endif()
+
+if(MINGW)
+    target_link_libraries(juce PUBLIC
+        comdlg32 dxgi imm32 ole32 oleaut32 rpcrt4 shlwapi uuid version wininet winmm ws2_32 wsock32)
+    # A module has more sections than a plain object file can count.
+    target_compile_options(juce PUBLIC -Wa,-mbig-obj)
+    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp PROPERTIES
+        COMPILE_OPTIONS "-include;${CMAKE_CURRENT_LIST_DIR}/JpegBoolean.h")
+endif()

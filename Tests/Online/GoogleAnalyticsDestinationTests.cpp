@@ -1,0 +1,150 @@
+#include "Online/GoogleAnalyticsDestination.h"
+
+#include "Online/AnalyticsFormats.h"
+#include "Online/OnlineSupport.h"
+
+namespace OVM
+{
+using namespace Test;
+using namespace std::chrono_literals;
+using AnalyticsFormats::Event;
+
+namespace
+{
+    Event screenView (int number)
+    {
+        Event event { "screenview", 0, 0xfffffffe, {}, "ann", {} };
+        event.parameters.set ("screennamekey", juce::String (number));
+        event.userProperties.set ("appname", "A");
+        return event;
+    }
+
+    /** The body that carries the screen views first to last. */
+    juce::String batchOf (int first, int last)
+    {
+        const auto line =
+            "v=1&aip=1&ds=app&tid=UA-12345678-9&t=screenview&cd=" + juce::String (first) + "&cid=ann&an=A&av=";
+        return first == last ? line : line + "\n" + batchOf (first + 1, last);
+    }
+
+    void writeBacklog (const juce::String& text)
+    {
+        getBacklogFile().create();
+        getBacklogFile().replaceWithText (text);
+    }
+
+    juce::String backlogOf (int first, int last)
+    {
+        std::deque<Event> events;
+
+        for (auto number = first; number <= last; ++number)
+            events.push_back (screenView (number));
+
+        return AnalyticsFormats::appendToBacklog ({}, events)->toString();
+    }
+} // namespace
+
+TEST (GoogleAnalyticsDestination, SendsTheOldestTwentyAtATime)
+{
+    const Collector collector;
+    writeBacklog (backlogOf (1, 24));
+    GoogleAnalyticsDestination destination;
+    destination.logEvent (screenView (25));
+
+    const auto requests = collector.waitForRequests (2);
+    EXPECT_EQ (requests[0].method + " " + requests[0].path, "POST /batch");
+    EXPECT_EQ (requests[0].body, batchOf (1, 20));
+    EXPECT_EQ (collector.waitForLines (25).joinIntoString ("\n"), batchOf (1, 25));
+}
+
+TEST (GoogleAnalyticsDestination, OffersARefusedBatchAgainAfterLongerAndLongerWaits)
+{
+    const Collector collector ({ Collector::answer (500), Collector::answer (503), Collector::answer (200) });
+    const auto start = std::chrono::steady_clock::now();
+    GoogleAnalyticsDestination destination;
+    destination.logEvent (screenView (1));
+    collector.waitForRequests (3);
+    destination.logEvent (screenView (2));
+
+    const auto requests = collector.waitForRequests (4);
+    EXPECT_EQ (requests[2].body, batchOf (1, 1));
+    EXPECT_EQ (requests[3].body, batchOf (2, 2));
+    EXPECT_GE (requests[1].arrival - start, 1990ms);
+    EXPECT_GE (requests[2].arrival - start, 5990ms);
+    EXPECT_EQ (destination.getCurrentPeriodMs(), 1000);
+}
+
+TEST (GoogleAnalyticsDestination, OnlyA2xxAnswerCountsAsSentAndThePeriodNeverOverflows)
+{
+    const Collector collector (
+        { Collector::answer (404), "", Collector::answer (304), Collector::answer (204), Collector::answer (500) });
+    GoogleAnalyticsDestination destination;
+
+    for (const auto periodMs : { 2000, 4000, 8000, 1000 })
+    {
+        EXPECT_EQ (destination.logBatchedEvents ({ screenView (1) }), periodMs == 1000);
+        EXPECT_EQ (destination.getCurrentPeriodMs(), periodMs);
+    }
+
+    for (int i = 0; i < 24; ++i)
+        destination.logBatchedEvents ({ screenView (1) });
+
+    EXPECT_EQ (destination.getCurrentPeriodMs(), 2'097'152'000);
+
+    destination.stopLoggingEvents();
+    EXPECT_FALSE (destination.logBatchedEvents ({ screenView (1) }));
+    EXPECT_EQ (collector.getRequests().size(), 28u);
+}
+
+TEST (GoogleAnalyticsDestination, ASilentServerNeitherHoldsUpShutdownNorLosesEvents)
+{
+    const Collector collector ({ Collector::silence });
+    std::optional<GoogleAnalyticsDestination> destination (std::in_place);
+    destination->logEvent (screenView (2));
+    collector.waitForRequests (1);
+    destination->logEvent (screenView (3));
+    writeBacklog (backlogOf (1, 1)); // another process has ended in the meantime
+
+    // A thread that does not end within its second is killed, which the framework logs.
+    CapturedLog log;
+    destination.reset();
+    EXPECT_EQ (log.getText(), "");
+    EXPECT_EQ (getBacklogFile().loadFileAsString(), backlogOf (1, 3));
+}
+
+TEST (GoogleAnalyticsDestination, TheBacklogKeepsItsFormat)
+{
+    EXPECT_EQ (backlogOf (7, 7),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<events>\r\n"
+               "  <google_analytics_event name=\"screenview\" type=\"0\" timestamp=\"-2\" user_id=\"ann\">\r\n"
+               "    <parameters screennamekey=\"7\"/>\r\n"
+               "    <user_properties appname=\"A\"/>\r\n"
+               "  </google_analytics_event>\r\n</events>\r\n");
+
+    const auto events = AnalyticsFormats::parseBacklog (
+        "<events>text<any name='event' timestamp='-2'><PARAMETERS EventLabelKey=''/></any><bare/></events>");
+    ASSERT_TRUE (events && events->size() == 2);
+    EXPECT_EQ (events->front().timestamp, 0xfffffffe);
+    EXPECT_EQ (AnalyticsFormats::toBatchBody ({ events->front(), events->back() }, "id"),
+               "v=1&aip=1&ds=app&tid=id&t=event&ec=&ea=&el=&cid=&an=&av=\nv=1&aip=1&ds=app&tid=id&cid=&an=&av=");
+}
+
+TEST (GoogleAnalyticsDestination, ADamagedBacklogIsLeftAloneUntilTheNextSave)
+{
+    for (const auto& damaged : { backlogOf (1, 3).dropLastCharacters (40), juce::String ("<other><event/></other>"),
+                                 juce::String::repeatedString ("<events>", 200'000) })
+    {
+        const Collector collector ({ Collector::answer (500) });
+        writeBacklog (damaged);
+
+        {
+            GoogleAnalyticsDestination destination;
+            destination.logEvent (screenView (4));
+            EXPECT_EQ (collector.waitForRequests (1)[0].body, batchOf (4, 4));
+            EXPECT_TRUE (getBacklogFile().loadFileAsString() == damaged);
+        }
+
+        EXPECT_EQ (getBacklogFile().loadFileAsString(), backlogOf (4, 4));
+    }
+}
+} // namespace OVM
