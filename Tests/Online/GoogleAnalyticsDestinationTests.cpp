@@ -98,6 +98,8 @@ TEST (GoogleAnalyticsDestination, OnlyA2xxAnswerCountsAsSentAndThePeriodNeverOve
 
 TEST (GoogleAnalyticsDestination, ASilentServerNeitherHoldsUpShutdownNorLosesEvents)
 {
+    SKIP_WHERE_REQUESTS_CANNOT_BE_CANCELLED();
+
     const Collector collector ({ Collector::silence });
     std::optional<GoogleAnalyticsDestination> destination (std::in_place);
     destination->logEvent (screenView (2));

@@ -100,6 +100,8 @@ TEST (VersionChecker, AFailedCheckIsLoggedAndChangesNothing)
 
 TEST (VersionChecker, ASilentServerDoesNotHoldUpShutdown)
 {
+    SKIP_WHERE_REQUESTS_CANNOT_BE_CANCELLED();
+
     const UpdateServer server ({ UpdateServer::silence });
     const VersionChecker::Client client;
     server.waitForRequests (1);
