@@ -47,15 +47,17 @@ build_windows_library() {
 
 set_up_windows_build() {
     install_packages cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev
-    [ ! -f "$windows_libraries/complete" ] || return 0
+    [ ! "$windows_libraries/complete" -nt "${BASH_SOURCE[0]}" ] || return 0
 
-    echo "Building libpng, libjpeg and GoogleTest for Windows"
+    echo "Building libpng, libjpeg, libebur128 and GoogleTest for Windows"
     rm -rf "$windows_libraries"
     list_source_packages
     fetch_source libpng1.6
     fetch_source libjpeg-turbo
+    fetch_source libebur128
     build_windows_library "$windows_libraries/libpng1.6" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
     build_windows_library "$windows_libraries/libjpeg-turbo" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+    build_windows_library "$windows_libraries/libebur128" -DBUILD_SHARED_LIBS=OFF
     build_windows_library /usr/src/googletest
 
     # JUCE includes this private header too.

@@ -79,8 +79,8 @@ private:
 };
 
 /** On Windows, closing a request's handle ends the call that waits on it. Wine lets that call wait for ever. */
-#define SKIP_WHERE_REQUESTS_CANNOT_BE_CANCELLED() \
-    if (juce::DynamicLibrary ("ntdll.dll").getFunction ("wine_get_version") != nullptr) \
+#define SKIP_WHERE_REQUESTS_CANNOT_BE_CANCELLED()                                                                      \
+    if (juce::DynamicLibrary ("ntdll.dll").getFunction ("wine_get_version") != nullptr)                                \
     GTEST_SKIP() << "Wine cannot cancel a request"
 
 /** Deletes the process-wide services, as the removal of the last instance does. */
