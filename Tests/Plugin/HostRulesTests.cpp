@@ -1,0 +1,171 @@
+#include "HostedProcessor.h"
+#include "Plugin/DirtyStateParameter.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace OVM::Test
+{
+using namespace InstancePlayState;
+
+namespace
+{
+    struct ScopedHost : juce::ScopedValueSetter<Host>
+    {
+        explicit ScopedHost (int type, const juce::String& path = "/apps/editor")
+            : ScopedValueSetter (
+                Host::current(),
+                { juce::File::getCurrentWorkingDirectory().getChildFile ("." + path).getFullPathName(), type, {} })
+        {
+        }
+    };
+} // namespace
+
+TEST (HostRule, HidesEachFormatFromTheHostsThatShouldUseTheOther)
+{
+    const std::vector<std::tuple<int, const char*, bool, bool>> cases {
+        { 0, "/apps/editor", false, false },
+        { 0, "/apps/tavell brindlow pro 2026/editor", true, false },
+        { 0, "/apps/Tavell Sondrix", true, false },
+        { 0, "/apps/KESTRANE HALVERN/editor", false, true },
+        { Host::tavellBrindlowPro, "/apps/editor", true, false },
+        { Host::tavellSondrix, "/apps/editor", true, false },
+        { Host::kestraneHalvern, "/apps/editor", false, true },
+        { Host::kestraneHalvern, "/apps/Tavell Sondrix/my-orvolab", false, false },
+        { 0, "/OrvoLab/Tavell Sondrix/editor", true, false },
+    };
+
+    for (const auto& [type, path, hidesVst2, hidesVst3] : cases)
+    {
+        const ScopedHost host (type, path);
+        EXPECT_EQ (SmartAudioProcessor::pluginShouldHideForScanner (juce::AudioProcessor::wrapperType_VST), hidesVst2)
+            << type << path;
+        EXPECT_EQ (SmartAudioProcessor::pluginShouldHideForScanner (juce::AudioProcessor::wrapperType_VST3), hidesVst3)
+            << type << path;
+    }
+}
+
+TEST (DirtyHints, ComeFromActivationSavingAndAudibleChanges)
+{
+    HostedProcessor host;
+    deliverPostedMessages();
+    host.numHints = 0;
+
+    host.processor.prepareToPlay (44100.0, 256, false);
+    EXPECT_EQ (host.numHints, 0);
+    EXPECT_EQ (host.getPlayState(), Initial);
+    EXPECT_EQ (CurrentDataDVT (host.instance.getCurrentData()).sampleRate.get(), 44100);
+
+    host.prepare();
+    host.save();
+    EXPECT_EQ (host.numHints, 2);
+
+    host.play (400, 512, 0.01f);
+    EXPECT_TRUE (waitUntil ([&] { return host.numHints > 2; }));
+
+    const ScopedHost sondrix (Host::tavellSondrix);
+    HostedProcessor quiet;
+    quiet.save();
+    EXPECT_EQ (quiet.numHints, 0);
+}
+
+TEST (DirtyHints, AlwaysMoveTheParameter)
+{
+    HostedProcessor host;
+    ASSERT_EQ (host.processor.getParameters().size(), 1);
+    const auto& parameter = dynamic_cast<DirtyStateParameter&> (*host.processor.getParameters()[0]);
+    EXPECT_EQ (parameter.paramID, "SvSP");
+    EXPECT_FALSE (parameter.isAutomatable());
+
+    for (int i = 0; i < 10'000; ++i)
+    {
+        const auto before = parameter.get();
+        host.processor.hintHostDirty();
+        ASSERT_GE (std::abs (parameter.get() - before), 0.001f);
+    }
+}
+
+TEST (PlayStates, NoChangeIsLostWhileTheMessageThreadIsBusy)
+{
+    HostedProcessor host;
+    std::vector<State> states;
+    host.instance.setOnPropertyChanged ([&] { states.push_back (host.getPlayState()); }, DVT::Instance::PlayState);
+
+    std::thread (
+        [&]
+        {
+            host.prepare (false, 16, 96000.0);
+            host.play (5000, 16);
+            host.processor.releaseResources();
+        })
+        .join();
+
+    EXPECT_TRUE (waitUntil ([&] { return host.getPlayState() == Release; }));
+    EXPECT_EQ (states, (std::vector { Prepare, ProcessRealTime, Release }));
+    EXPECT_EQ (CurrentDataDVT (host.instance.getCurrentData()).sampleRate.get(), 96000);
+}
+
+TEST (PlayStates, AnExportStartsWhileTheHostKeepsItsMessageThreadWaiting)
+{
+    HostedProcessor host;
+    std::thread ([&] { host.exportBlocks (20); }).join();
+
+    host.prepare();
+    EXPECT_EQ (getLoudness (host.instance).size(), 20u);
+}
+
+TEST (PlayStates, CallsPostedForADestroyedInstanceAreHarmless)
+{
+    {
+        HostedProcessor host;
+        std::thread ([&] { host.prepare (false, 512, 44100.0); }).join();
+    }
+
+    deliverPostedMessages();
+    EXPECT_EQ (GlobalData::getIfExists(), nullptr);
+}
+
+TEST (RenderClones, CopyTheirExportBackIntoTheOriginUnlessItWasTooShort)
+{
+    // 24 blocks are one and a half look-aheads.
+    for (const auto& [hostType, numBlocks, numCopied, lastState] :
+         { std::tuple { Host::tavellBrindlowPro, 24, 24, Release },
+           { Host::tavellBrindlowPro, 23, 1, ReleaseTooShortNonRealTimeBrindlowClone },
+           { Host::tavellSondrix, 23, 23, Release },
+           { Host::tavellSondrix, 0, 1, Release },
+           { Host::kestraneHalvern, 24, 1, Release } })
+    {
+        const ScopedHost hostProgram (hostType);
+        HostedProcessor origin, clone;
+        const auto originID = origin.instance.getID();
+
+        clone.restore (origin.save());
+        onHostThread ([&] { clone.exportBlocks (numBlocks); });
+        EXPECT_TRUE (waitUntil ([&] { return clone.getPlayState() == lastState; }));
+
+        HostedProcessor reopened;
+        reopened.restore (origin.save());
+        EXPECT_EQ ((int) getLoudness (reopened.instance).size(), numCopied) << hostType << " " << numBlocks;
+        EXPECT_EQ (origin.instance.getID(), originID);
+        EXPECT_EQ (origin.instance.getClonedFromID(), 0);
+    }
+}
+
+TEST (RenderClones, ACopyThatPlaysBecomesAnInstanceOfItsOwn)
+{
+    for (const auto& [hostType, staysClone] : { std::pair { Host::tavellSondrix, false }, { 0, true } })
+    {
+        const ScopedHost hostProgram (hostType);
+        HostedProcessor origin, copy;
+        copy.restore (origin.save());
+        copy.prepare();
+        EXPECT_EQ (copy.instance.getClonedFromID() != 0, staysClone);
+        EXPECT_EQ (copy.getPlayState(), Prepare);
+
+        // Where clones export, an ordinary instance that is prepared offline does not say so.
+        origin.prepare (true);
+        EXPECT_EQ (origin.getPlayState(), staysClone ? Prepare : Initial);
+    }
+}
+} // namespace OVM::Test

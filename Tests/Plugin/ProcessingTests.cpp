@@ -1,0 +1,144 @@
+#include "Allocations.h"
+#include "Core/OrvoDefines.h"
+#include "Core/PrefsStatsPropertiesFile.h"
+#include "HostedProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <ranges>
+
+namespace OVM::Test
+{
+
+static CurrentDataDVT::Block waitForPosition (const HostedProcessor& host, int64 position)
+{
+    const CurrentDataDVT data (host.instance.getCurrentData());
+    EXPECT_TRUE (waitUntil ([&] { return data.sampleInHostLookAhead.get() == position; })) << position;
+    return data.getBlock();
+}
+
+TEST (Processing, TheLatencyIsFixedByThePreferenceAtConstruction)
+{
+    HostedProcessor before;
+    PrefsStatsPropertiesFile::set (OrvoDefines::LatencySettingKey, "LatencySetting.Zero");
+    before.prepare();
+
+    EXPECT_EQ (before.processor.getLatencySamples(), 8704);
+    EXPECT_EQ (HostedProcessor().processor.getLatencySamples(), 512);
+    EXPECT_EQ (HostedProcessor (SourceType::Master).processor.getLatencySamples(), 1024);
+}
+
+TEST (Processing, AcceptsOnlyMonoAndStereoWithEqualSides)
+{
+    using Set = juce::AudioChannelSet;
+    HostedProcessor host;
+
+    for (const auto& [in, out, accepted] : { std::tuple { Set::mono(), Set::mono(), true },
+                                             { Set::stereo(), Set::stereo(), true },
+                                             { Set::mono(), Set::stereo(), false },
+                                             { Set::create5point1(), Set::create5point1(), false } })
+        EXPECT_EQ (host.processor.isBusesLayoutSupported ({ { in }, { out } }), accepted)
+            << in.size() << " to " << out.size();
+}
+
+TEST (Processing, AbsorbsJitterAndFollowsJumps)
+{
+    HostedProcessor host;
+    host.prepare();
+
+    for (const auto& [reported, used] :
+         { std::pair { 1000, 1000 }, { 1513, 1512 }, { 3047, 2024 }, { 3560, 3560 }, { -9000, -9000 } })
+    {
+        host.position = reported;
+        host.play (1);
+        EXPECT_EQ (waitForPosition (host, used).sampleInHostRealTime, used - 8704);
+    }
+}
+
+TEST (Processing, MetersAreSilentUntilTheDelayedAudioArrives)
+{
+    HostedProcessor host (SourceType::Music);
+    const CurrentDataDVT data (host.instance.getCurrentData());
+    ASSERT_TRUE (waitUntil ([&] { return data.inMeterValue.get() == silenceDb; }));
+
+    host.prepare (true); // offline, so that the default gain of a half stays
+    host.play (16);
+    EXPECT_EQ (waitForPosition (host, 15 * 512).inMeterValue, silenceDb);
+
+    const auto peak = host.play (200).getMagnitude (0, 512);
+    const auto levels = waitForPosition (host, 215 * 512);
+    EXPECT_NEAR (levels.inMeterValue, -20.0f, 0.1f);
+    EXPECT_NEAR (levels.outMeterValue, gainToDb (peak), 0.1f);
+}
+
+TEST (Processing, AnalysesWholeAlignedBlocksAndStartsAfreshAfterAJump)
+{
+    HostedProcessor host;
+    host.prepare (true);
+    host.position = 1000;
+    host.play (4, 300); // up to 2200
+
+    host.position = 100'000;
+    EXPECT_GT (host.play (18).getMagnitude (0, 512), 0.01f);
+    host.position = 200'000;
+    EXPECT_LT (host.play (16).getMagnitude (0, 512), 1.0e-6f) << "audio from before the jump";
+    host.prepare();
+
+    std::set<int64> expected { 0, 1024, 1536 };
+
+    for (const auto& [first, count] : { std::pair { 196, 17 }, { 391, 15 } })
+        for (int block = first; block < first + count; ++block)
+            expected.insert (block * 512);
+
+    const auto loudness = getLoudness (host.instance);
+    const auto starts = std::views::keys (loudness);
+    EXPECT_EQ (std::set (starts.begin(), starts.end()), expected);
+}
+
+TEST (Processing, ABrokenSampleIsTakenAsSilence)
+{
+    const auto run = [] (float sample)
+    {
+        HostedProcessor host;
+        host.prepare (true);
+        auto block = host.makeTone (512);
+        block.setSample (0, 100, sample);
+        host.process (block);
+        const auto output = host.play (40);
+        host.prepare();
+        return std::pair { std::vector (output.getReadPointer (0), output.getReadPointer (0) + 512),
+                           getLoudness (host.instance) };
+    };
+
+    const auto clean = run (0.0f);
+
+    for (const auto broken : { NAN, INFINITY, -1.1e6f })
+        EXPECT_TRUE (run (broken) == clean) << broken;
+}
+
+TEST (Processing, SteadyPlayAllocatesNothing)
+{
+    ASSERT_GT (countAllocations ([] { HostedProcessor(); }), 0);
+
+    for (const auto type : { SourceType::Voice, SourceType::Music, SourceType::Master, SourceType::SoundFX })
+    {
+        HostedProcessor host (type);
+        host.prepare();
+
+        // Between the rounds the queues are drained and the curves are rewritten.
+        for (const auto amplitude : { 0.02f, 0.9f, 0.0f, 0.2f })
+        {
+            std::vector<juce::AudioBuffer<float>> blocks (300, host.makeTone (480, amplitude));
+
+            const auto playAll = [&]
+            {
+                for (auto& block : blocks)
+                    host.process (block);
+            };
+
+            EXPECT_EQ (onHostThread ([&] { return countAllocations (playAll); }), 0) << type;
+            EXPECT_TRUE (waitUntil ([&] { return (int64) getLoudness (host.instance).size() == host.position / 512; }));
+        }
+    }
+}
+} // namespace OVM::Test
