@@ -1,5 +1,5 @@
-#include "HostedProcessor.h"
 #include "Plugin/DirtyStateParameter.h"
+#include "Support/HostedProcessor.h"
 
 #include <gtest/gtest.h>
 

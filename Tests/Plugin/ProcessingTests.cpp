@@ -1,7 +1,7 @@
 #include "Allocations.h"
 #include "Core/OrvoDefines.h"
 #include "Core/PrefsStatsPropertiesFile.h"
-#include "HostedProcessor.h"
+#include "Support/HostedProcessor.h"
 
 #include <gtest/gtest.h>
 

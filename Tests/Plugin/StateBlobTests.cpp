@@ -1,5 +1,5 @@
-#include "HostedProcessor.h"
 #include "Plugin/StateBlob.h"
+#include "Support/HostedProcessor.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
