@@ -2,7 +2,7 @@
 # Sourced with the top folder as working directory.
 
 build_packages=(
-    g++ cmake ninja-build pkg-config juce-modules-source libgtest-dev
+    g++ cmake ninja-build pkg-config juce-modules-source libgtest-dev libebur128-dev
     zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libcurl4-openssl-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev
 )

@@ -20,14 +20,17 @@ foreach(module IN LISTS juce_modules)
 endforeach()
 
 target_include_directories(juce SYSTEM PUBLIC
-    ${JUCE_MODULES_DIR} ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK)
+    ${JUCE_MODULES_DIR} ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK
+    ${PROJECT_SOURCE_DIR}/Source/Plugin/Formats/Vst2Interface)
 target_compile_options(juce PRIVATE -w PUBLIC -ffunction-sections -fdata-sections)
+target_compile_definitions(juce PRIVATE VST_LOGGING=0) # or OrvoLab's terminal is told of every VST2 that is opened
 target_compile_definitions(juce PUBLIC
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     JUCE_STANDALONE_APPLICATION=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_WEB_BROWSER=0
     JUCE_MODAL_LOOPS_PERMITTED=1 # OrvoLab and the tests run the message loop themselves
+    JUCE_PLUGINHOST_VST=1
     JUCE_PLUGINHOST_VST3=1
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0

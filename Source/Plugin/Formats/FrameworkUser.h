@@ -1,0 +1,54 @@
+// Keeps the framework running for something that the host holds, and lets the host make and destroy that on any thread.
+// Include it after a stock wrapper: the framework declares its Linux message thread only there.
+#pragma once
+
+#include "Core/Logger.h"
+#include "Plugin/SmartAudioProcessor.h"
+
+namespace OVM
+{
+/** As first base class it spans the construction and the destruction of the bases that follow. */
+class FrameworkUser
+{
+public:
+    /** Holds the message thread from the start. */
+    FrameworkUser() { holdMessageThread(); }
+
+    void holdMessageThread() { lock.emplace(); }
+    void freeMessageThread() { lock.reset(); }
+
+private:
+    struct Framework
+    {
+        juce::ScopedJuceInitialiser_GUI initialiser;
+
+#if JUCE_LINUX
+        juce::SharedResourcePointer<juce::MessageThread> messageThread;
+
+        // The singletons are deleted next, on this thread. With a message thread that has ended, any of them that
+        // asked for its lock would wait for ever.
+        ~Framework()
+        {
+            messageThread->stop();
+            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        }
+#endif
+    };
+
+    juce::SharedResourcePointer<Framework> framework;
+    std::optional<juce::MessageManagerLock> lock;
+};
+
+/** Applies the host rule, and logs it when the plug-in hides. */
+inline bool hideFromHost (juce::AudioProcessor::WrapperType wrapperType)
+{
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = wrapperType;
+
+    if (! SmartAudioProcessor::pluginShouldHideForScanner (wrapperType))
+        return false;
+
+    const FrameworkUser framework;
+    Logger::log ("Hid my self from host");
+    return true;
+}
+} // namespace OVM

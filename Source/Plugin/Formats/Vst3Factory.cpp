@@ -1,0 +1,240 @@
+// The VST3 entry: a factory of four components, made from the framework's unchanged wrapper. The host's threads.
+
+#include "Plugin/Formats/JucePluginDefines.h"
+
+#define GetPluginFactory stockGetPluginFactory
+#include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
+#undef GetPluginFactory
+#undef Component
+
+#include "Core/OrvoDefines.h"
+#include "Plugin/Formats/FrameworkUser.h"
+#include "Plugin/Formats/ProcessorFactory.h"
+
+namespace OVM
+{
+namespace
+{
+    using namespace Steinberg;
+
+    /** A copy of a block's main bus whose channels begin some samples later. */
+    struct BusPiece
+    {
+        BusPiece (const Vst::AudioBusBuffers* buses, int numBuses, int offset)
+        {
+            if (numBuses < 1 || buses == nullptr || buses->channelBuffers32 == nullptr)
+                return;
+
+            bus.numChannels = std::min (buses->numChannels, OrvoDefines::maxChannels);
+            bus.channelBuffers32 = channels.data();
+
+            for (int channel = 0; channel < bus.numChannels; ++channel)
+                if (auto* samples = buses->channelBuffers32[channel])
+                    channels[(size_t) channel] = samples + offset;
+        }
+
+        OrvoDefines::Channels channels {};
+        Vst::AudioBusBuffers bus;
+
+        JUCE_DECLARE_NON_COPYABLE (BusPiece)
+    };
+
+    class Vst3Component final : private FrameworkUser, public juce::JuceVST3Component
+    {
+    public:
+        explicit Vst3Component (Vst::IHostApplication* hostApplication) : JuceVST3Component (hostApplication)
+        {
+            freeMessageThread();
+        }
+
+        ~Vst3Component() override { holdMessageThread(); }
+
+        tresult PLUGIN_API initialize (FUnknown* hostContext) override
+        {
+            return prepareAfter (JuceVST3Component::initialize (hostContext));
+        }
+
+        tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override
+        {
+            const auto result = prepareAfter (JuceVST3Component::setupProcessing (setup));
+
+            if (result == kResultTrue)
+                setUpOffline = setup.processMode == Vst::kOffline;
+
+            return result;
+        }
+
+        tresult PLUGIN_API setActive (TBool active) override
+        {
+            // Some hosts flag only the blocks of an export as offline, which leaves the flag set
+            // when they activate us again for playback.
+            if (active)
+                getPluginInstance().setNonRealtime (setUpOffline);
+
+            return JuceVST3Component::setActive (active);
+        }
+
+        /** The stock wrapper copies a block into a buffer of the announced size, whatever the block's own is. */
+        tresult PLUGIN_API process (Vst::ProcessData& block) override
+        {
+            const auto announced = getPluginInstance().getBlockSize();
+
+            if (block.numSamples <= announced)
+                return JuceVST3Component::process (block);
+
+            tresult result = announced > 0 ? kResultTrue : kResultFalse;
+
+            for (int offset = 0; result == kResultTrue && offset < block.numSamples; offset += announced)
+                result = processPiece (block, offset, std::min (announced, block.numSamples - offset));
+
+            return result;
+        }
+
+    private:
+        tresult prepareAfter (tresult stockResult)
+        {
+            auto& processor = static_cast<SmartAudioProcessor&> (getPluginInstance());
+
+            if (stockResult == kResultTrue)
+                processor.prepareToPlay (processor.getSampleRate(), processor.getBlockSize(), false);
+
+            return stockResult;
+        }
+
+        tresult processPiece (const Vst::ProcessData& block, int offset, int numSamples)
+        {
+            BusPiece input (block.inputs, block.numInputs, offset), output (block.outputs, block.numOutputs, offset);
+            auto context = block.processContext != nullptr ? *block.processContext : Vst::ProcessContext {};
+            context.projectTimeSamples += offset;
+
+            auto piece = block;
+            piece.numSamples = numSamples;
+            piece.numInputs = input.bus.numChannels > 0 ? 1 : 0;
+            piece.numOutputs = output.bus.numChannels > 0 ? 1 : 0;
+            piece.inputs = &input.bus;
+            piece.outputs = &output.bus;
+            piece.processContext = &context;
+            return JuceVST3Component::process (piece);
+        }
+
+        bool setUpOffline = false;
+    };
+
+    /** The message thread calls the host through this object, so the host rewires it only under that thread's lock. */
+    class Vst3Controller final : private FrameworkUser,
+                                 public juce::JuceVST3EditController,
+                                 private SmartAudioProcessor::HostDirtyHinter
+    {
+    public:
+        explicit Vst3Controller (Vst::IHostApplication* hostApplication) : JuceVST3EditController (hostApplication)
+        {
+            freeMessageThread();
+        }
+
+        ~Vst3Controller() override
+        {
+            holdMessageThread();
+            terminate();
+        }
+
+        tresult PLUGIN_API connect (IConnectionPoint* other) override
+        {
+            const juce::MessageManagerLock lock;
+            const auto result = JuceVST3EditController::connect (other);
+
+            if (auto* processor = getProcessor())
+                processor->addHinter (*this);
+
+            return result;
+        }
+
+        tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
+        {
+            const juce::MessageManagerLock lock;
+            return JuceVST3EditController::setComponentHandler (handler);
+        }
+
+        /** Lets go of the processor, and destroys it if the host has released the component first. */
+        tresult PLUGIN_API terminate() override
+        {
+            const juce::MessageManagerLock lock;
+
+            if (auto* processor = getProcessor())
+                processor->removeHinter (*this);
+
+            return JuceVST3EditController::terminate();
+        }
+
+    private:
+        SmartAudioProcessor* getProcessor() const { return static_cast<SmartAudioProcessor*> (getPluginInstance()); }
+
+        /** Ends in setDirty (true), called on the message thread as VST3 demands. */
+        void hintHostDirty() override
+        {
+            audioProcessorChanged (getProcessor(), ChangeDetails().withNonParameterStateChanged (true));
+        }
+    };
+
+    template <SourceType::Type classNumber>
+    FUnknown* createComponent (Vst::IHostApplication* hostApplication)
+    {
+        classNumberOfNextComponent = classNumber;
+        return static_cast<Vst::IAudioProcessor*> (new Vst3Component (hostApplication));
+    }
+
+    FUnknown* createController (Vst::IHostApplication* hostApplication)
+    {
+        return static_cast<Vst::IEditController*> (new Vst3Controller (hostApplication));
+    }
+
+    class Vst3Factory final : public juce::JucePluginFactory
+    {
+    public:
+        Vst3Factory()
+        {
+            addComponent<SourceType::Voice>();
+            addComponent<SourceType::Music>();
+            addComponent<SourceType::Master>();
+            addComponent<SourceType::SoundFX>();
+            add (juce::JuceVST3EditController::iid, kVstComponentControllerClass, JucePlugin_Name, createController);
+        }
+
+        /** One creation at a time, whichever threads the host uses. */
+        tresult PLUGIN_API createInstance (FIDString classId, FIDString interfaceId, void** object) override
+        {
+            const FrameworkUser framework;
+            return JucePluginFactory::createInstance (classId, interfaceId, object);
+        }
+
+    private:
+        template <SourceType::Type classNumber>
+        void addComponent()
+        {
+            const auto& base = juce::JuceVST3Component::iid;
+            const FUID id (base.getLong1(), base.getLong2(), base.getLong3(), base.getLong4() + classNumber);
+            add (id, kVstAudioEffectClass, getComponentClassName (classNumber), createComponent<classNumber>);
+        }
+
+        void add (const FUID& id, const char* category, const juce::String& name, juce::CreateFunction create)
+        {
+            registerClass ({ id, PClassInfo::kManyInstances, category, name.toRawUTF8(), JucePlugin_Vst3ComponentFlags,
+                             JucePlugin_Vst3Category, JucePlugin_Manufacturer, JucePlugin_VersionString,
+                             kVstVersionString },
+                           create);
+        }
+    };
+} // namespace
+} // namespace OVM
+
+extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
+{
+    if (OVM::hideFromHost (juce::AudioProcessor::wrapperType_VST3))
+        return nullptr;
+
+    if (juce::globalFactory == nullptr)
+        juce::globalFactory = new OVM::Vst3Factory;
+    else
+        juce::globalFactory->addRef();
+
+    return juce::globalFactory;
+}

@@ -1,0 +1,198 @@
+// What every host relies on: latency, layouts, block sizes, learning, saving, and being told of changes.
+
+#include "Core/Identifiers.h"
+#include "EndToEnd/EachFormat.h"
+#include "EndToEnd/Signals.h"
+#include "Lab/Curves.h"
+#include "Support/Waiting.h"
+
+namespace OVM::Test
+{
+namespace
+{
+    constexpr int rate = 48000, analysisBlock = 512;
+
+    /** Runs the audio through the instance in blocks of the given sizes, taken in turn. */
+    Lab::Audio process (Lab::HostedInstance& instance, Lab::Audio audio, std::vector<int> sizes, int64 position = 0)
+    {
+        for (int done = 0, turn = 0; done < audio.getNumSamples(); ++turn)
+        {
+            const auto size = std::min (sizes[(size_t) turn % sizes.size()], audio.getNumSamples() - done);
+            Lab::Audio block (audio.getArrayOfWritePointers(), audio.getNumChannels(), done, size);
+            instance.process (block, position + done);
+            done += size;
+        }
+
+        return audio;
+    }
+
+    int findPeak (const Lab::Audio& audio, int channel)
+    {
+        const std::span samples (audio.getReadPointer (channel), (size_t) audio.getNumSamples());
+        return (int) (std::ranges::max_element (samples, {}, [] (float x) { return std::abs (x); }) - samples.begin());
+    }
+
+    /** The loudness in dB that the instance has stored, by position. */
+    std::map<int64, float> readAnalysis (Lab::HostedInstance& instance)
+    {
+        std::map<int64, float> loudness;
+
+        for (const auto& block : instance.readState().getChildWithName (DVT::Instance::Analysis).getChild (0))
+            loudness[block[DVT::AnalysisBlock::StartSample]] = block[DVT::AnalysisBlock::Data];
+
+        return loudness;
+    }
+
+    bool hasHeard (Lab::HostedInstance& instance, int64 start, int numBlocks)
+    {
+        constexpr float quietDb = -60;
+        const auto analysis = readAnalysis (instance);
+
+        for (int i = 0; i < numBlocks; ++i)
+            if (const auto block = analysis.find (start + i * analysisBlock);
+                block == analysis.end() || block->second < quietDb)
+                return false;
+
+        return true;
+    }
+
+    using Hosting = EachFormat;
+} // namespace
+
+TEST_P (Hosting, EachKindReportsTheDelayThatAnImpulseHas)
+{
+    constexpr int impulseAt = 1000, length = 12000;
+    constexpr std::array latencies { 8704, 8448, 1024, 8448 };
+
+    for (const auto kind : allKinds)
+    {
+        for (const auto sampleRate : { 44100.0, 48000.0, 96000.0 })
+        {
+            for (const auto numChannels : { 1, 2 })
+            {
+                SCOPED_TRACE (testing::Message() << kind << " at " << sampleRate << " Hz, channels: " << numChannels);
+                const auto instance = module.createInstance (kind);
+                instance->prepare ({ .sampleRate = sampleRate, .numChannels = numChannels });
+                EXPECT_EQ (instance->getPlugin().getName(), subPluginNames[kind - 1]);
+                EXPECT_EQ (instance->getLatency(), latencies[kind - 1]);
+
+                auto impulse = Lab::silence (numChannels, length);
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    impulse.setSample (channel, impulseAt, 0.1f);
+
+                const auto output = process (*instance, impulse, { 512 });
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    EXPECT_EQ (findPeak (output, channel) - impulseAt, latencies[kind - 1]);
+            }
+        }
+    }
+}
+
+TEST_P (Hosting, BlocksOfAnyLengthGiveTheSameAudioAndAnalysis)
+{
+    constexpr int announced = 64, length = 300 * analysisBlock; // longer than the engine's rings
+
+    for (const auto numChannels : { 1, 2 })
+    {
+        const auto run = [&] (std::vector<int> sizes)
+        {
+            const auto instance = module.createInstance (SourceType::Voice);
+            instance->prepare ({ .blockSize = announced, .numChannels = numChannels, .offline = true });
+            auto output = process (*instance, noise (numChannels, length, -12), sizes);
+            instance->prepare ({ .numChannels = numChannels });
+            return std::pair (output, readAnalysis (*instance));
+        };
+
+        const auto [usualAudio, usualAnalysis] = run ({ announced });
+        EXPECT_GT (usualAudio.getMagnitude (0, length), 0.01f);
+
+        for (const auto& sizes : { std::vector { 1 }, { 1, 63, 65, 257, 5000, 2 }, { length } })
+        {
+            SCOPED_TRACE (testing::PrintToString (sizes));
+            const auto [audio, analysis] = run (sizes);
+            EXPECT_LT (largestDifference (audio, usualAudio), 1.0e-5f);
+            EXPECT_EQ (analysis, usualAnalysis);
+        }
+    }
+}
+
+TEST_P (Hosting, TheAnalysisArrivesAfterPlayingAndAfterAnExport)
+{
+    constexpr int numBlocks = 100, length = numBlocks * analysisBlock, later = 10 * length;
+
+    Lab::Project project (module);
+    auto& voice = project.addTrack (SourceType::Voice, noise (1, later + length, -20));
+
+    project.play (10, { .range = { { 0, length } } });
+    EXPECT_TRUE (waitUntil ([&] { return hasHeard (voice, 0, numBlocks) && hasHeard (*project.master, 0, numBlocks); }));
+    EXPECT_FALSE (hasHeard (voice, later, 1));
+
+    project.exportOffline ({ .range = { { later, later + length } } });
+    EXPECT_TRUE (hasHeard (voice, later, numBlocks));
+    EXPECT_TRUE (hasHeard (*project.master, later, numBlocks));
+}
+
+TEST_P (Hosting, StateSurvivesSavingClosingAndRestoringOnAnotherThread)
+{
+    juce::MemoryBlock saved;
+    std::map<int64, float> analysis;
+    Lab::Curves curves;
+
+    {
+        Lab::Project project (module);
+        auto& voice = project.addTrack (SourceType::Voice, noise (1, 5 * rate, -30));
+        project.exportOffline();
+        saved = onHostThread ([&] { return voice.save(); });
+        analysis = readAnalysis (voice);
+        curves = Lab::getCurves (voice.readState());
+    }
+
+    const auto restored = module.createInstance (SourceType::Voice);
+    restored->prepare ({});
+    EXPECT_NE (readAnalysis (*restored), analysis);
+    EXPECT_FALSE (Lab::areAlike (Lab::getCurves (restored->readState()), curves));
+
+    onHostThread ([&] { restored->restore (saved); });
+    EXPECT_EQ (readAnalysis (*restored), analysis);
+    EXPECT_TRUE (Lab::areAlike (Lab::getCurves (restored->readState()), curves));
+}
+
+TEST_P (Hosting, TheHostIsToldWhenThePluginHasLearnedSomething)
+{
+    Lab::Project project (module);
+    auto& voice = project.addTrack (SourceType::Voice, noise (1, 5 * rate, -45));
+    const auto* parameter = voice.getPlugin().getParameters()[0];
+    EXPECT_EQ (parameter->getName (100), "Save State Parm");
+    EXPECT_FALSE (parameter->isAutomatable());
+
+    const auto isVst3 = GetParam() == Lab::Format::vst3;
+    EXPECT_TRUE (waitUntil ([&] { return (isVst3 ? voice.dirtyHints : voice.parameterHints) > 0; })); // of activation
+
+    const int dirtyBefore = voice.dirtyHints;
+    const auto valueBefore = parameter->getValue();
+    project.play (10);
+    EXPECT_TRUE (waitUntil ([&] { return isVst3 ? voice.dirtyHints > dirtyBefore : parameter->getValue() != valueBefore; }));
+}
+
+OVM_IN_EACH_FORMAT (Hosting);
+
+TEST (Vst3Hosting, PlaysInRealTimeAfterAnExportThatOnlyFlaggedItsBlocks)
+{
+    constexpr int numBlocks = 20, length = numBlocks * analysisBlock;
+
+    Lab::PluginModule module (Lab::Format::vst3);
+    const auto voice = module.createInstance (SourceType::Voice);
+    voice->prepare ({});
+
+    voice->flagBlocksOffline (true);
+    process (*voice, noise (2, length, -20), { analysisBlock });
+    voice->setActive (false);
+    voice->setActive (true);
+
+    voice->flagBlocksOffline (false);
+    process (*voice, noise (2, length, -20), { analysisBlock }, length);
+    EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, 0, 2 * numBlocks); }));
+}
+} // namespace OVM::Test

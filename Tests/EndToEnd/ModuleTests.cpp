@@ -1,0 +1,59 @@
+// The plug-in files as shared libraries in somebody else's process.
+
+#include "EndToEnd/Command.h"
+#include "EndToEnd/EachFormat.h"
+#include "EndToEnd/Signals.h"
+#include "Support/Waiting.h"
+
+#if JUCE_LINUX
+#include <dlfcn.h>
+
+namespace OVM::Test
+{
+namespace
+{
+    struct Module : testing::TestWithParam<Lab::Format>
+    {
+        bool isLoaded() const
+        {
+            auto* handle = dlopen (path.toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
+            return handle != nullptr && dlclose (handle) == 0;
+        }
+
+        static int countThreads() { return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories); }
+
+        const juce::String path = Lab::PluginModule::getLibraryFile (GetParam()).getFullPathName();
+    };
+} // namespace
+
+TEST_P (Module, ExportsOnlyItsEntryPoints)
+{
+    EXPECT_EQ (runCommand ({ "nm", "--dynamic", "--defined-only", "--just-symbols", path }).text,
+               GetParam() == Lab::Format::vst3 ? "GetPluginFactory\nModuleEntry\nModuleExit\n" : "VSTPluginMain\n");
+}
+
+TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
+{
+    std::jthread ([] {}).join(); // a sanitizer starts a thread of its own with the first one
+    const auto threadsBefore = countThreads();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        {
+            Lab::PluginModule module (GetParam());
+            Lab::Project project (module);
+            project.addTrack (SourceType::Voice, noise (1, 48000, -20)).openEditor();
+            project.addTrack (SourceType::Music, noise (2, 48000, -20));
+            project.play (10);
+            EXPECT_TRUE (isLoaded());
+        }
+
+        Lab::PluginModule::unloadAll();
+        EXPECT_FALSE (isLoaded());
+        EXPECT_TRUE (waitUntil ([&] { return countThreads() <= threadsBefore; }));
+    }
+}
+
+OVM_IN_EACH_FORMAT (Module);
+} // namespace OVM::Test
+#endif

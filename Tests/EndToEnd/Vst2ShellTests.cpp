@@ -1,0 +1,93 @@
+// The shell's answers, asked for without the framework's hosting code in between.
+
+#include "EndToEnd/EachFormat.h"
+#include "Lab/Vst2Interface.h"
+
+namespace OVM::Test
+{
+namespace
+{
+    // Opcodes are written as numbers here, which checks the interface header too.
+    struct Vst2Shell : testing::Test
+    {
+        struct Close
+        {
+            void operator() (Vst2::AEffect* effect) const { effect->dispatcher (effect, 1, 0, 0, nullptr, 0); }
+        };
+
+        using Effect = std::unique_ptr<Vst2::AEffect, Close>;
+
+        Effect load (Vst2::VstIntPtr shellId, int version = 2400)
+        {
+            currentId = shellId;
+            hostVersion = version;
+            questions.clear();
+
+            const auto entry = (Vst2::AEffect * (*) (Vst2::audioMasterCallback)) library.getFunction ("VSTPluginMain");
+            return Effect (entry (host));
+        }
+
+        static Vst2::VstIntPtr host (Vst2::AEffect* effect, int opcode, int, Vst2::VstIntPtr, void* pointer, float)
+        {
+            if (effect == nullptr)
+                questions.push_back (std::to_string (opcode) + (pointer != nullptr ? (const char*) pointer : ""));
+
+            return opcode == 1 ? hostVersion : opcode == 2 ? currentId : 0;
+        }
+
+        using Answer = std::pair<Vst2::VstIntPtr, std::string>;
+
+        static Answer ask (const Effect& effect, int opcode)
+        {
+            char text[65] {};
+            const auto number = effect->dispatcher (effect.get(), opcode, 0, 0, text, 0);
+            return { number, text };
+        }
+
+        juce::DynamicLibrary library { Lab::PluginModule::getLibraryFile (Lab::Format::vst2).getFullPathName() };
+        static inline Vst2::VstIntPtr currentId, hostVersion;
+        static inline std::vector<std::string> questions;
+    };
+} // namespace
+
+TEST_F (Vst2Shell, ListsItsFourSubPluginsOnceForEachLoad)
+{
+    const auto shell = load (0);
+    EXPECT_EQ (questions, (std::vector<std::string> { "1", "37shellCategory", "2" }));
+
+    for (const auto kind : allKinds)
+        EXPECT_EQ (ask (shell, 70), Answer (kind, subPluginNames[kind - 1]));
+
+    EXPECT_EQ (ask (shell, 70), Answer (0, ""));
+    EXPECT_EQ (ask (load (0), 70), Answer (0, ""));
+}
+
+TEST_F (Vst2Shell, GivesTheSubPluginThatTheHostNames)
+{
+    constexpr int effectCategory = 1, shellCategory = 10;
+
+    for (const auto& [shellId, kind, category] : { std::tuple { 0LL, SourceType::Voice, shellCategory },
+                                                   { 1, SourceType::Voice, effectCategory },
+                                                   { 3, SourceType::Master, effectCategory },
+                                                   { 9, SourceType::Voice, effectCategory },
+                                                   { 0x700000002, SourceType::Music, effectCategory } })
+    {
+        SCOPED_TRACE (shellId);
+        const auto effect = load (shellId);
+
+        EXPECT_EQ (ask (effect, 35).first, category);
+        EXPECT_EQ (ask (effect, 45).second, subPluginNames[kind - 1]);
+        EXPECT_EQ (ask (effect, 48).second, subPluginNames[kind - 1]);
+        EXPECT_EQ (ask (effect, 47).second, "Dorvane");
+        EXPECT_EQ (ask (effect, 49).first, 0x10101);
+        EXPECT_EQ (effect->version, 0x10101);
+        EXPECT_EQ (effect->uniqueID, (int) juce::ByteOrder::bigEndianInt ("Orvo"));
+        EXPECT_EQ (effect->flags & (Vst2::effFlagsHasEditor | Vst2::effFlagsIsSynth), Vst2::effFlagsHasEditor);
+    }
+}
+
+TEST_F (Vst2Shell, GivesNothingToAHostWithoutAVersion)
+{
+    EXPECT_EQ (load (1, 0), nullptr);
+}
+} // namespace OVM::Test
