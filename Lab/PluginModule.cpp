@@ -5,6 +5,10 @@
 #include "Lab/Vst2Instance.h"
 #include "Lab/Vst3Instance.h"
 
+#if JUCE_LINUX
+#include <X11/Xlib.h>
+#endif
+
 namespace OVM::Lab
 {
 #if JUCE_WINDOWS
@@ -31,6 +35,11 @@ static juce::String getVst3Identifier (const juce::File& libraryFile)
 PluginModule::PluginModule (Format formatToUse, const juce::File& folder)
     : format (formatToUse), libraryFile (getLibraryFile (format, folder))
 {
+#if JUCE_LINUX
+    // As every host's toolkit does. Xlib would end the process for a hint that no window manager is there to know.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+#endif
+
     if (! library.open (libraryFile.getFullPathName()))
         throw Error ("The plug-in " + libraryFile.getFullPathName() + " cannot be loaded");
 
