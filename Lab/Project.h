@@ -46,7 +46,8 @@ public:
 
     /** Exports until an export teaches the plug-in nothing new, and gives that one; nothing if none did.
         Progress comes with the number of the pass, from 1. */
-    std::optional<Rendering> exportUntilSettled (int maxPasses = usualMaxPasses, std::function<void (int, double)> onProgress = {});
+    std::optional<Rendering> exportUntilSettled (int maxPasses = usualMaxPasses,
+                                                 std::function<void (int, double)> onProgress = {});
 
     /** The two steps around an export, for those who run a Transport themselves. */
     void prepare (bool offline);

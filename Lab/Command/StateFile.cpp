@@ -26,7 +26,8 @@ void saveState (Project& project, Format format, const juce::File& file)
     for (auto* instance : project.getInstances())
     {
         const auto state = instance->save();
-        root.createNewChildElement (instanceTag)->addTextElement (juce::Base64::toBase64 (state.getData(), state.getSize()));
+        root.createNewChildElement (instanceTag)
+            ->addTextElement (juce::Base64::toBase64 (state.getData(), state.getSize()));
     }
 
     if (! root.writeTo (file))

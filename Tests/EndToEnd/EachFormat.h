@@ -16,7 +16,7 @@ inline constexpr std::array allKinds { SourceType::Voice, SourceType::Music, Sou
 
 /** In the order of allKinds, whose values are the shell ids and class numbers. */
 inline constexpr std::array subPluginNames { "Orvo 'Voice' Audio Vantry", "Orvo 'Music' Audio Vantry",
-                                      "Orvo 'Master' Audio Vantry", "Orvo 'SoundFX' Audio Vantry" };
+                                             "Orvo 'Master' Audio Vantry", "Orvo 'SoundFX' Audio Vantry" };
 } // namespace OVM::Test
 
 namespace OVM::Lab

@@ -126,7 +126,8 @@ TEST_P (Hosting, TheAnalysisArrivesAfterPlayingAndAfterAnExport)
     auto& voice = project.addTrack (SourceType::Voice, noise (1, later + length, -20));
 
     project.play (10, { .range = { { 0, length } } });
-    EXPECT_TRUE (waitUntil ([&] { return hasHeard (voice, 0, numBlocks) && hasHeard (*project.master, 0, numBlocks); }));
+    EXPECT_TRUE (
+        waitUntil ([&] { return hasHeard (voice, 0, numBlocks) && hasHeard (*project.master, 0, numBlocks); }));
     EXPECT_FALSE (hasHeard (voice, later, 1));
 
     project.exportOffline ({ .range = { { later, later + length } } });
@@ -173,7 +174,8 @@ TEST_P (Hosting, TheHostIsToldWhenThePluginHasLearnedSomething)
     const int dirtyBefore = voice.dirtyHints;
     const auto valueBefore = parameter->getValue();
     project.play (10);
-    EXPECT_TRUE (waitUntil ([&] { return isVst3 ? voice.dirtyHints > dirtyBefore : parameter->getValue() != valueBefore; }));
+    EXPECT_TRUE (
+        waitUntil ([&] { return isVst3 ? voice.dirtyHints > dirtyBefore : parameter->getValue() != valueBefore; }));
 }
 
 OVM_IN_EACH_FORMAT (Hosting);

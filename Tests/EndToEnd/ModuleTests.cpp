@@ -20,7 +20,10 @@ namespace
             return handle != nullptr && dlclose (handle) == 0;
         }
 
-        static int countThreads() { return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories); }
+        static int countThreads()
+        {
+            return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+        }
 
         const juce::String path = Lab::PluginModule::getLibraryFile (GetParam()).getFullPathName();
     };

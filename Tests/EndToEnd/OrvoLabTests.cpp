@@ -46,8 +46,8 @@ TEST_F (OrvoLab, MixesAndReportsAndResumesFromASavedState)
     {
         SCOPED_TRACE (format);
         const auto project = "--voice voice.wav --music music.wav --format " + format;
-        const auto first = run (project + " --out mix.wav --unmixed sum.wav --save-state state.xml",
-                                juce::ChildProcess::wantStdOut);
+        const auto first =
+            run (project + " --out mix.wav --unmixed sum.wav --save-state state.xml", juce::ChildProcess::wantStdOut);
         ASSERT_EQ (first.exitCode, 0);
 
         const auto mix = Lab::readWav (file ("mix.wav")), sum = Lab::readWav (file ("sum.wav"));
@@ -135,7 +135,8 @@ TEST_F (OrvoLab, UnderAnotherHostsNameIsOfferedOnlyTheFormatThatSuitsThatHost)
     const auto logFolder = juce::FileLogger::getSystemLogFileFolder().getChildFile ("Dorvane/Orvomix");
 
     EXPECT_GE (std::ranges::count_if (logFolder.findChildFiles (juce::File::findFiles, false, "*.ovmlog"),
-                                      [] (auto& log) { return log.loadFileAsString().contains ("Hid my self from host"); }),
+                                      [] (auto& log)
+                                      { return log.loadFileAsString().contains ("Hid my self from host"); }),
                3);
 }
 

@@ -49,7 +49,8 @@ namespace
 TEST_F (Vst3Factory, OffersFourComponentsAndTheirOneController)
 {
     // "VST" or "VSE", the VST2 id 'Orvo', then "orvomix". Projects store these: they must never change.
-    const std::string componentId = "5653544F72766F6F72766F6D6978000", controllerId = "5653454F72766F6F72766F6D69780000";
+    const std::string componentId = "5653544F72766F6F72766F6D6978000",
+                      controllerId = "5653454F72766F6F72766F6D69780000";
 
     PFactoryInfo factoryInfo;
     factory->getFactoryInfo (&factoryInfo);
@@ -96,7 +97,8 @@ TEST_F (Vst3Factory, LetsTheHostReleaseComponentAndControllerInAnyOrder)
         }
         else
         {
-            FUnknownPtr<Vst::IConnectionPoint> (controller)->disconnect (FUnknownPtr<Vst::IConnectionPoint> (component));
+            FUnknownPtr<Vst::IConnectionPoint> (controller)
+                ->disconnect (FUnknownPtr<Vst::IConnectionPoint> (component));
             component = nullptr;
             EXPECT_EQ (controller->terminate(), kResultOk); // destroys the processor, which needs the framework
         }
