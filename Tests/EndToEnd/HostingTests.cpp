@@ -93,6 +93,7 @@ TEST_P (Hosting, EachKindReportsTheDelayThatAnImpulseHas)
 TEST_P (Hosting, BlocksOfAnyLengthGiveTheSameAudioAndAnalysis)
 {
     constexpr int announced = 64, length = 300 * analysisBlock; // longer than the engine's rings
+    constexpr int start = 100 * analysisBlock; // where the gain is level: it is read only at the ends of a block
 
     for (const auto numChannels : { 1, 2 })
     {
@@ -100,7 +101,7 @@ TEST_P (Hosting, BlocksOfAnyLengthGiveTheSameAudioAndAnalysis)
         {
             const auto instance = module.createInstance (SourceType::Voice);
             instance->prepare ({ .blockSize = announced, .numChannels = numChannels, .offline = true });
-            auto output = process (*instance, noise (numChannels, length, -12), sizes);
+            auto output = process (*instance, noise (numChannels, length, -12), sizes, start);
             instance->prepare ({ .numChannels = numChannels });
             return std::pair (output, readAnalysis (*instance));
         };

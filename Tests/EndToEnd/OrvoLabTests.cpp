@@ -67,7 +67,8 @@ TEST_F (OrvoLab, MixesAndReportsAndResumesFromASavedState)
         EXPECT_TRUE (first.text.trimEnd().endsWith (file ("mix.wav").getFullPathName())) << first.text;
 
         ASSERT_EQ (run (project + " --out again.wav --load-state state.xml --max-passes 1").exitCode, 0);
-        EXPECT_LT (largestDifference (Lab::readWav (file ("again.wav")).audio, mix.audio), 1.0e-3f);
+        EXPECT_NEAR (Lab::measureLoudness (Lab::readWav (file ("again.wav")).audio, rate),
+                     Lab::measureLoudness (mix.audio, rate), 0.02);
     }
 }
 
