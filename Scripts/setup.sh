@@ -4,7 +4,7 @@
 build_packages=(
     g++ cmake ninja-build pkg-config juce-modules-source libgtest-dev libebur128-dev
     zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libcurl4-openssl-dev
-    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev
+    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev libxcb1-dev
 )
 
 fonts_package=@expo-google-fonts/raleway@0.4.2

@@ -3,6 +3,9 @@
 #include "BinaryData.h"
 #include "Core/BuildSettings.h"
 #include "Core/Logger.h"
+#include "Editor/ExplanationCMP.h"
+#include "Editor/FloatingHeadWindow.h"
+#include "Editor/SettingsWindow.h"
 #include "State/TPCentral.h"
 
 namespace OVM
@@ -39,17 +42,32 @@ std::shared_ptr<GlobalData> GlobalData::getIfExists()
     return Global::globalData;
 }
 
-GlobalData::GlobalData()
+GlobalData::GlobalData() : headVantryWindow (std::make_unique<FloatingHeadWindow>())
 {
     Logger::log ("Global::globalData Created");
     version = BuildSettings::version;
     globalTree.addListener (this);
+    showHeadVantry();
+    globalTree.addListener (&headVantryWindow->content);
 }
 
 GlobalData::~GlobalData()
 {
+    globalTree.removeListener (&headVantryWindow->content);
     Logger::log ("Global::globalData Destroyed");
     TechnicalPresets::Central::Destroy();
+    ExplanationCMP::Destroy();
+    SettingsWindow::deleteInstance();
+}
+
+void GlobalData::showHeadVantry()
+{
+    headVantryWindow->putOnDesktop();
+}
+
+void GlobalData::hideHeadVantry()
+{
+    headVantryWindow->removeFromDesktop();
 }
 
 juce::ValueTree GlobalData::createNewInstance()

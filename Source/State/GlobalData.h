@@ -6,6 +6,8 @@
 
 namespace OVM
 {
+class FloatingHeadWindow;
+
 class GlobalData : private juce::ValueTree::Listener
 {
 public:
@@ -28,6 +30,12 @@ public:
     std::vector<juce::ValueTree> getAllInstances() const;
 
     std::shared_ptr<InstanceTreeCacher> findInstanceTreeCacher (int64 id) const;
+
+    /** Puts the status window on the desktop, unless it is there already. */
+    void showHeadVantry();
+    void hideHeadVantry();
+
+    const std::unique_ptr<FloatingHeadWindow> headVantryWindow;
 
 private:
     void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override;
