@@ -46,7 +46,7 @@ private:
 
 void DownloadQuestion::ask (const juce::String& latestVersion, const juce::String& notes)
 {
-    if (Screen::exists())
+    if (Screen::prepareForWindow())
         box = std::make_unique<Box> ("Download " + latestVersion + "?", "Notes:\n" + notes);
 }
 } // namespace OVM

@@ -45,7 +45,7 @@ FloatingHeadWindow::FloatingHeadWindow()
 
 void FloatingHeadWindow::putOnDesktop()
 {
-    if (! isOnDesktop() && Screen::exists())
+    if (! isOnDesktop() && Screen::prepareForWindow())
         addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowHasDropShadow);
 }
 

@@ -31,7 +31,9 @@ namespace
 
     juce::Font raleway (const juce::Typeface::Ptr Raleway::*face, float points, float extraKerning = 0.0f)
     {
-        return juce::Font (Raleway::getInstance()->*face).withPointHeight (points).withExtraKerningFactor (extraKerning);
+        return juce::Font (Raleway::getInstance()->*face)
+            .withPointHeight (points)
+            .withExtraKerningFactor (extraKerning);
     }
 
     struct SourceTypeStyle
@@ -100,7 +102,8 @@ juce::Font OrvoLookAndFeel::HeadVantryTitleBarFont() { return raleway (&Raleway:
 
 OrvoLookAndFeel::OrvoLookAndFeel (Choice<SourceType::Type> type)
     : ledOnImage (loadImage (buttonledlight_png, buttonledlight_pngSize)),
-      ledOffImage (loadImage (buttonleddark_png, buttonleddark_pngSize)), sourceType (type)
+      ledOffImage (loadImage (buttonleddark_png, buttonleddark_pngSize)),
+      sourceType (type)
 {
     if (const auto style = styleOf (sourceType.value))
     {

@@ -1,13 +1,11 @@
-// What the plug-in's own windows need to know about the screen. Message thread.
+// What the plug-in's own windows need of the screen. Message thread, or a holder of its lock.
 #pragma once
-
-#include "Core/Juce.h"
 
 namespace OVM::Screen
 {
-/** False in a scanner or a render machine without a display, where no window may be put on the desktop. */
-inline bool exists()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
+/** False in a scanner or on a render machine without a display. */
+bool exists();
+
+/** To be called before a window is put on the desktop, which must not happen when the answer is false. */
+[[nodiscard]] bool prepareForWindow();
 } // namespace OVM::Screen

@@ -28,7 +28,7 @@ SettingsWindow::~SettingsWindow()
 
 void SettingsWindow::show()
 {
-    if (! Screen::exists())
+    if (! Screen::prepareForWindow())
         return;
 
     auto& window = *getInstance();

@@ -21,8 +21,8 @@ TechnicalPresetCMP::TechnicalPresetCMP (const juce::ValueTree& moduleNode) : mod
 template <typename Preset>
 void TechnicalPresetCMP::createButtons()
 {
-    buttons = Segments::create<Preset> (*this, *this,
-                                        [this] (int index) { return std::make_unique<ExplanationButton> (module, index); });
+    buttons = Segments::create<Preset> (
+        *this, *this, [this] (int index) { return std::make_unique<ExplanationButton> (module, index); });
 }
 
 void TechnicalPresetCMP::createButtonsForGoal()

@@ -4,6 +4,7 @@
 #include "Core/Logger.h"
 #include "Engine/Orvo.h"
 #include "Online/AnalyticsCenter.h"
+#include "Plugin/OrvomixAudioProcessorEditor.h"
 #include "Plugin/StateBlob.h"
 #include "State/ChannelInfoDVT.h"
 #include "State/GlobalData.h"
@@ -66,6 +67,12 @@ OrvomixAudioProcessor::~OrvomixAudioProcessor()
     const juce::MessageManagerLock lock;
     stopTimer();
 
+    if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
+    {
+        editor->removeMouseListener (this);
+        editor->cleanupContent();
+    }
+
     GlobalData::get()->removeInstance (instance.getRawTree());
     cacher.reset();
     engine.reset();
@@ -81,7 +88,9 @@ bool OrvomixAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) c
 
 juce::AudioProcessorEditor* OrvomixAudioProcessor::createEditor()
 {
-    return nullptr;
+    auto* editor = new OrvomixAudioProcessorEditor (*this, instance.getRawTree());
+    editor->addMouseListener (this, true);
+    return editor;
 }
 
 void OrvomixAudioProcessor::updateTrackProperties (const TrackProperties& properties)

@@ -39,6 +39,8 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     void updateTrackProperties (const TrackProperties&) override;
 
+    const Choice<SourceType::Type>& getSourceType() const { return sourceType; }
+
     const juce::String getName() const override { return getComponentClassName (sourceType.getIndex()); }
     bool hasEditor() const override { return true; }
     bool acceptsMidi() const override { return false; }
