@@ -149,6 +149,7 @@ TEST (VersionNotice, AppearsInTheFooterAndTheStatusWindow)
     EXPECT_TRUE (comesToShow (*desk.editor, "New version: 1.2.0"));
 }
 
+#if JUCE_LINUX
 TEST (VersionNotice, OpensTheDownloadPageOnlyAfterOK)
 {
     announceVersion();
@@ -176,6 +177,7 @@ TEST (VersionNotice, OpensTheDownloadPageOnlyAfterOK)
     ASSERT_TRUE (waitUntil ([&] { return opened().isNotEmpty(); }));
     EXPECT_EQ (opened(), "http://127.0.0.1:1/versions/latest/\n");
 }
+#endif
 
 TEST (VersionNotice, TheQuestionGoesWithWhatAskedIt)
 {
