@@ -198,4 +198,52 @@ TEST (Vst3Hosting, PlaysInRealTimeAfterAnExportThatOnlyFlaggedItsBlocks)
     process (*voice, noise (2, length, -20), { analysisBlock }, length);
     EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, 0, 2 * numBlocks); }));
 }
+
+TEST (Vst3Hosting, TakesAStateInEveryWrappingButNotWhenThatIsDamaged)
+{
+    constexpr int numBlocks = 20, bankAt = 16, chunkSizeAt = 172, settingSizeFromEnd = 23;
+
+    Lab::PluginModule module (Lab::Format::vst3);
+    Lab::Project project (module);
+    auto& voice = project.addTrack (SourceType::Voice, noise (1, numBlocks * analysisBlock, -20));
+    const auto blank = voice.save();
+    project.exportOffline();
+
+    const auto toText = [] (const juce::MemoryBlock& block) { return std::string (block.begin(), block.end()); };
+    const auto state = toText (voice.save());
+
+    const auto inPresetFile = [] (const std::string& part, int64 listAt, int64 partAt)
+    {
+        juce::MemoryOutputStream file;
+        file << "VST3";
+        file.writeRepeatedByte (0, 36);
+        file.writeInt64 (listAt);
+        file << "List";
+        file.writeInt (1);
+        file << "Comp";
+        file.writeInt64 (partAt);
+        file.writeInt64 ((int64) part.size());
+        file.write (part.data(), part.size());
+        return std::string ((const char*) file.getData(), file.getDataSize());
+    };
+
+    const auto with = [&] (size_t at, const char* bytes) { return std::string (state).replace (at, 4, bytes); };
+
+    for (const auto& [name, bytes, taken] :
+         { std::tuple { "as saved", state, true },
+           { "a VST2 bank", state.substr (bankAt), true },
+           { "a preset file", inPresetFile (state, 48, 76), true },
+           { "cut in the wrapping", state.substr (0, 6), false },
+           { "cut in the bank's header", state.substr (0, 100), false },
+           { "a bank far away", with (4, "\x70\x70\x70\x70"), false },
+           { "a negative chunk size", with (chunkSizeAt, "\x90\x70\x70\x70"), false },
+           { "a huge bypass setting", with (state.size() - settingSizeFromEnd, "\x70\x70\x70\x70"), false },
+           { "a list far away", inPresetFile (state, 0x70707070, 76), false },
+           { "a part before the file", inPresetFile (state, 48, -100), false } })
+    {
+        voice.restore (blank);
+        voice.restore ({ bytes.data(), bytes.size() });
+        EXPECT_EQ (hasHeard (voice, 0, numBlocks), taken) << name;
+    }
+}
 } // namespace OVM::Test

@@ -10,6 +10,7 @@
 #include "Core/OrvoDefines.h"
 #include "Plugin/Formats/FrameworkUser.h"
 #include "Plugin/Formats/ProcessorFactory.h"
+#include "Plugin/Formats/Vst3State.h"
 
 namespace OVM
 {
@@ -38,6 +39,23 @@ namespace
 
         JUCE_DECLARE_NON_COPYABLE (BusPiece)
     };
+
+    std::string readAll (IBStream& stream)
+    {
+        std::string bytes;
+        std::array<char, 4096> buffer;
+
+        for (;;)
+        {
+            int32 numRead = 0; // some hosts report a failure together with the last bytes
+            stream.read (buffer.data(), (int32) buffer.size(), &numRead);
+
+            if (numRead <= 0)
+                return bytes;
+
+            bytes.append (buffer.data(), (size_t) numRead);
+        }
+    }
 
     class Vst3Component final : private FrameworkUser, public juce::JuceVST3Component
     {
@@ -72,6 +90,16 @@ namespace
                 getPluginInstance().setNonRealtime (setUpOffline);
 
             return JuceVST3Component::setActive (active);
+        }
+
+        tresult PLUGIN_API setState (IBStream* stream) override
+        {
+            if (stream == nullptr || stream->seek (0, IBStream::kIBSeekSet, nullptr) != kResultTrue)
+                return JuceVST3Component::setState (stream);
+
+            auto bytes = readAll (*stream);
+            MemoryStream copy (bytes.data(), (TSize) bytes.size());
+            return Vst3State::isIntact (bytes) ? JuceVST3Component::setState (&copy) : kResultFalse;
         }
 
         /** The stock wrapper copies a block into a buffer of the announced size, whatever the block's own is. */
