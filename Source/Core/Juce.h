@@ -1,4 +1,4 @@
-// The framework's modules that the plug-in uses. Precompiled.
+// The framework's modules that the plug-in uses.
 #pragma once
 
 #include <juce_analytics/juce_analytics.h>
