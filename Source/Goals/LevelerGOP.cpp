@@ -14,7 +14,7 @@ namespace
         float targetDb, flux, amount;
     };
 
-    LevelerControls readControls (int presetIndex)
+    LevelerControls readLevelerControls (int presetIndex)
     {
         using enum TechnicalPresets::Controls::Leveler;
         const ControlReader<VoiceLevelPreset::Preset> preset (presetIndex);
@@ -26,7 +26,7 @@ LevelerGOP::LevelerGOP (juce::ValueTree soundGoalModuleNode) : GoalOptimizer (so
 
 auto LevelerGOP::updateBreakPoints() -> JobStatus
 {
-    if (const auto controls = withMessageLock ([this] { return readControls (getPresetIndex()); }))
+    if (const auto controls = withMessageLock ([this] { return readLevelerControls (getPresetIndex()); }))
     {
         const auto [targetDb, flux, amount] = *controls;
         Series gains;

@@ -12,7 +12,7 @@ namespace
         float targetDb;
     };
 
-    MasteringControls readControls (int presetIndex)
+    MasteringControls readMasteringControls (int presetIndex)
     {
         using enum TechnicalPresets::Controls::Mastering;
         const ControlReader<MasteringPreset::Preset> preset (presetIndex);
@@ -24,7 +24,7 @@ MasterGOP::MasterGOP (juce::ValueTree soundGoalModuleNode) : GoalOptimizer (soun
 
 auto MasterGOP::updateBreakPoints() -> JobStatus
 {
-    if (const auto controls = withMessageLock ([this] { return readControls (getPresetIndex()); }))
+    if (const auto controls = withMessageLock ([this] { return readMasteringControls (getPresetIndex()); }))
     {
         const auto gainDb = controls->doMakeup ? controls->targetDb - getOwnLoudness (controls->targetDb) : 0.0f;
         writeBreakPoints (AudioEffectType::Gain, toBreakPoints ({ { 0, gainDb } }));

@@ -9,15 +9,15 @@ namespace OVM::Test
 {
 namespace
 {
-    constexpr int rate = 44100;
+    constexpr int fileRate = 44100;
 
     struct OrvoLab : testing::Test
     {
         OrvoLab()
         {
             folder.createDirectory();
-            Lab::writeWav (file ("voice.wav"), noise (1, 4 * rate, -40), rate, 16);
-            Lab::writeWav (file ("music.wav"), noise (2, 5 * rate, -10), rate, 24);
+            Lab::writeWav (file ("voice.wav"), noise (1, 4 * fileRate, -40), fileRate, 16);
+            Lab::writeWav (file ("music.wav"), noise (2, 5 * fileRate, -10), fileRate, 24);
         }
 
         ~OrvoLab() override { folder.deleteRecursively(); }
@@ -51,32 +51,32 @@ TEST_F (OrvoLab, MixesAndReportsAndResumesFromASavedState)
         ASSERT_EQ (first.exitCode, 0);
 
         const auto mix = Lab::readWav (file ("mix.wav")), sum = Lab::readWav (file ("sum.wav"));
-        EXPECT_EQ (mix.sampleRate, rate);
+        EXPECT_EQ (mix.sampleRate, fileRate);
         EXPECT_EQ (mix.audio.getNumChannels(), 2);
-        EXPECT_EQ (mix.audio.getNumSamples(), 5 * rate);
+        EXPECT_EQ (mix.audio.getNumSamples(), 5 * fileRate);
 
         auto expectedSum = Lab::readWav (file ("music.wav")).audio;
         Lab::mixInto (expectedSum, Lab::readWav (file ("voice.wav")).audio);
         EXPECT_EQ (largestDifference (sum.audio, expectedSum), 0);
 
         const auto loudnessOf = [] (const Lab::Audio& audio)
-        { return juce::String (Lab::measureLoudness (audio, rate), 1).paddedLeft (' ', 8); };
+        { return juce::String (Lab::measureLoudness (audio, fileRate), 1).paddedLeft (' ', 8); };
 
         EXPECT_TRUE (first.text.contains ("Pass 3 ") && ! first.text.contains ("Pass 5 ")) << first.text;
         EXPECT_TRUE (first.text.contains (loudnessOf (sum.audio) + loudnessOf (mix.audio))) << first.text;
         EXPECT_TRUE (first.text.trimEnd().endsWith (file ("mix.wav").getFullPathName())) << first.text;
 
         ASSERT_EQ (run (project + " --out again.wav --load-state state.xml --max-passes 1").exitCode, 0);
-        EXPECT_NEAR (Lab::measureLoudness (Lab::readWav (file ("again.wav")).audio, rate),
-                     Lab::measureLoudness (mix.audio, rate), 0.02);
+        EXPECT_NEAR (Lab::measureLoudness (Lab::readWav (file ("again.wav")).audio, fileRate),
+                     Lab::measureLoudness (mix.audio, fileRate), 0.02);
     }
 }
 
 TEST_F (OrvoLab, FailsWithOneClearLineAndWritesNothing)
 {
     Lab::writeWav (file ("fast.wav"), noise (1, 100, -20), 48000);
-    Lab::writeWav (file ("surround.wav"), noise (6, 100, -20), rate);
-    Lab::writeWav (file ("empty.wav"), Lab::silence (1, 0), rate);
+    Lab::writeWav (file ("surround.wav"), noise (6, 100, -20), fileRate);
+    Lab::writeWav (file ("empty.wav"), Lab::silence (1, 0), fileRate);
     file ("text.wav").replaceWithText ("This is no audio");
     file ("other.xml").replaceWithText (R"(<OrvoLabState layout="VST3 Music"/>)");
     file ("out.wav").replaceWithText ("An earlier mix");
