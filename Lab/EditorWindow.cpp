@@ -5,7 +5,7 @@
 namespace OVM::Lab
 {
 EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin, juce::Point<int> topLeft)
-    : DocumentWindow (plugin.getName(), juce::Colours::black, closeButton)
+    : DocumentWindow (plugin.getName(), juce::Colours::black, closeButton, false)
 {
     setUsingNativeTitleBar (true);
 
@@ -16,6 +16,7 @@ EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin, juce::Point<int> 
 
     setContentOwned (editor, true);
     setTopLeftPosition (topLeft);
+    addToDesktop();
     setVisible (true);
 }
 

@@ -111,21 +111,17 @@ static void mix (const Options& options, Project& project)
 /** Opens the editors side by side, in as many rows as the screen's width asks for. */
 static std::vector<EditorWindow*> openEditors (const Project& project)
 {
-    constexpr int gap = 10, titleBarHeight = 30;
+    constexpr int gap = 10, titleBarHeight = 30, roomForStatusWindow = 130;
     std::vector<EditorWindow*> windows;
-    juce::Point<int> next (gap, gap + titleBarHeight);
-    int rowsBottom = 0;
+    juce::Point<int> next (gap, roomForStatusWindow + titleBarHeight);
 
     for (auto* instance : project.getInstances())
     {
-        auto& window = instance->openEditor (next);
-
-        if (next.x > gap && next.x + window.getWidth() > window.getParentMonitorArea().getRight())
-            window.setTopLeftPosition (next = { gap, rowsBottom + gap + titleBarHeight });
-
-        rowsBottom = std::max (rowsBottom, next.y + window.getHeight());
+        const auto& window = *windows.emplace_back (&instance->openEditor (next));
         next.x += window.getWidth() + gap;
-        windows.push_back (&window);
+
+        if (next.x + window.getWidth() > window.getParentMonitorArea().getRight())
+            next = { gap, next.y + window.getHeight() + gap + titleBarHeight };
     }
 
     return windows;
