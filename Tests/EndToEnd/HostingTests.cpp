@@ -10,7 +10,7 @@ namespace OVM::Test
 {
 namespace
 {
-    constexpr int rate = 48000, analysisBlock = 512;
+    constexpr int analysisBlock = 512;
 
     /** Runs the audio through the instance in blocks of the given sizes, taken in turn. */
     Lab::Audio process (Lab::HostedInstance& instance, Lab::Audio audio, std::vector<int> sizes, int64 position = 0)

@@ -5,6 +5,8 @@
 
 namespace OVM::Test
 {
+constexpr int rate = 48000;
+
 /** White noise with this peak, the same at every call and different in each channel. */
 inline Lab::Audio noise (int numChannels, int numSamples, float peakDb)
 {

@@ -7,7 +7,7 @@
 #include "State/AnalysisModuleDVTWriter.h"
 #include "State/AudioEffectDVT.h"
 #include "State/CurrentDataDVT.h"
-#include "State/GlobalData.h"
+#include "Support/RegisteredInstance.h"
 #include "Support/Waiting.h"
 
 namespace OVM::Test
@@ -15,13 +15,7 @@ namespace OVM::Test
 class Track
 {
 public:
-    explicit Track (SourceType::Type type)
-    {
-        ChannelInfoDVT (instance.getChannelInfo()).type = type;
-        brains.emplace (node);
-    }
-
-    ~Track() { GlobalData::get()->removeInstance (node); }
+    explicit Track (SourceType::Type type) : instance (type) { brains.emplace (node); }
 
     void hear (const Series& loudness)
     {
@@ -30,7 +24,7 @@ public:
         for (const auto& [position, db] : loudness)
             blocks.push_back (AnalysisBlockDVT::Block { position, Clock::now(), 0, 512, db }.createNode());
 
-        AnalysisModuleDVTWriter (instance.getAnalysis().getChild (0)).addAnalysisBlocks (blocks, true);
+        AnalysisModuleDVTWriter (getLoudnessModule (instance).getRawTree()).addAnalysisBlocks (blocks, true);
     }
 
     void hear (const std::vector<Blocks>& runs) { hear (seriesOf (runs)); }
@@ -91,9 +85,9 @@ public:
 
     AnalysisUID getUID() const { return { AnalysisModuleType::Loudness, instance.getID() }; }
 
-    juce::ValueTree node = GlobalData::get()->createNewInstance();
-    InstanceDVT instance { node };
-    std::optional<OrvoBrains> brains;
+    std::optional<OrvoBrains> brains; ///< outlives the node's place in the registry, as in the plug-in
+    RegisteredInstance instance;
+    juce::ValueTree node = instance.getRawTree();
 };
 
 // Twenty seconds of steady music, and two voices that each speak for four of them.
