@@ -125,4 +125,16 @@ std::map<int64, juce::var> toBreakPoints (const Series& gains)
 
     return breakPoints;
 }
+
+void printGainDBMap (const Series& series)
+{
+    constexpr auto pointsInLine = 4;
+    auto numPrinted = 0;
+    std::cout << "{ ";
+
+    for (const auto& [position, db] : series)
+        std::cout << "{ " << position << ", " << db << " }, " << (++numPrinted % pointsInLine == 0 ? "\n" : "");
+
+    std::cout << "};" << std::endl;
+}
 } // namespace OVM

@@ -43,4 +43,7 @@ constexpr float lineToleranceDb = 0.001f;
 /** Linear gains, as the gain effect plays them. Of two points at one position the later counts, and no points
     at all leave the audio as it is. */
 std::map<int64, juce::var> toBreakPoints (const Series& gains);
+
+/** For debugging: writes a series to standard output as an initialiser that can be pasted into a test. */
+void printGainDBMap (const Series&);
 } // namespace OVM

@@ -81,6 +81,11 @@ TEST (OrvoBrains, FollowsTheSourceTypeTheGoalsAndTheSampleRate)
 
     track.instance.getSoundGoals().appendChild (goal, nullptr);
     EXPECT_EQ (track.getGainDb (inPause), 0);
+
+    track.node.removeChild (track.instance.getSoundGoals(), nullptr);
+    speaker.hear (lateSpeech);
+    track.brains->finishPendingUpdates();
+    EXPECT_EQ (track.getGainDb (inLateSpeech), 0);
 }
 
 TEST (OrvoBrains, SharesOneCacheForEachAnalysisUntilItsInstanceGoes)

@@ -49,4 +49,12 @@ TEST (Series, BecomesLinearBreakPointsInWhichTheLaterOfTwinsCounts)
     EXPECT_NEAR (breakPoints.at (0), 10.0, 1e-5);
     EXPECT_EQ (static_cast<double> (breakPoints.at (512)), 0.0);
 }
+
+TEST (Series, IsPrintedFourPointsToALine)
+{
+    testing::internal::CaptureStdout();
+    printGainDBMap (seriesOf ({ { 4, 3 }, { 1, -0.5f } }));
+    EXPECT_EQ (testing::internal::GetCapturedStdout(),
+               "{ { 0, 3 }, { 512, 3 }, { 1024, 3 }, { 1536, 3 }, \n{ 2048, -0.5 }, };\n");
+}
 } // namespace OVM::Test
