@@ -5,7 +5,7 @@
 
 namespace OVM::Lab
 {
-class EditorWindow final : public juce::DocumentWindow
+class EditorWindow final : public juce::DocumentWindow, private juce::Timer
 {
 public:
     /** Throws an Error when the plug-in gives no editor. */
@@ -17,5 +17,6 @@ public:
 
 private:
     void closeButtonPressed() override { closeRequested = true; }
+    void timerCallback() override;
 };
 } // namespace OVM::Lab

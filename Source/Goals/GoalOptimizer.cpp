@@ -341,7 +341,7 @@ float GoalOptimizer::getOwnLoudness (float targetDb) const
 void GoalOptimizer::writeBreakPoints (AudioEffectType::Type type, BreakPointMap breakPoints)
 {
     const auto changed = breakPoints != lastBreakPoints;
-    const juce::MessageManagerLock lock (currentJob.load());
+    const JobMessageLock lock (currentJob.load());
     const auto effect = lock.lockWasGained() ? getAudioEffectTree (type) : nullptr;
 
     if (effect == nullptr)

@@ -4,6 +4,7 @@
 // The message lock guards all of it. Only updateBreakPoints() may run without, on the optimizer's own thread.
 #pragma once
 
+#include "Core/JobMessageLock.h"
 #include "Goals/OrvoBrains.h"
 #include "Goals/Series.h"
 #include "State/AudioEffectDVT.h"
@@ -49,7 +50,7 @@ protected:
     template <typename Function>
     auto withMessageLock (Function function) const -> std::optional<decltype (function())>
     {
-        const juce::MessageManagerLock lock (currentJob.load());
+        const JobMessageLock lock (currentJob.load());
         return lock.lockWasGained() ? std::optional (function()) : std::nullopt;
     }
 

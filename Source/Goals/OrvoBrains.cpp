@@ -1,5 +1,6 @@
 #include "Goals/OrvoBrains.h"
 
+#include "Core/JobMessageLock.h"
 #include "Core/Logger.h"
 #include "Goals/DuckerGOP.h"
 #include "Goals/DynamicsGOP.h"
@@ -73,7 +74,7 @@ std::shared_ptr<AnalysisModuleDVT::Cache> OrvoBrains::getAnalysisCache (Analysis
 {
     std::shared_ptr<AnalysisModuleDVT::Cache> cache;
 
-    if (const juce::MessageManagerLock lock (job); lock.lockWasGained())
+    if (const JobMessageLock lock (job); lock.lockWasGained())
         cache = GlobalAnalysisCacheHolder::getInstance()->getCache (uid);
 
     if (cache != nullptr)

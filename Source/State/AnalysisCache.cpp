@@ -1,6 +1,7 @@
 #include "State/AnalysisCache.h"
 
 #include "Core/Clock.h"
+#include "Core/JobMessageLock.h"
 
 namespace OVM
 {
@@ -33,7 +34,7 @@ auto AnalysisModuleDVT::Cache::read (juce::ThreadPoolJob* job) -> std::optional<
     const auto knownUntil = lastReadTimeStamp;
     lock.unlock();
 
-    const juce::MessageManagerLock messageLock (job);
+    const JobMessageLock messageLock (job);
 
     if (! messageLock.lockWasGained())
         return {};
