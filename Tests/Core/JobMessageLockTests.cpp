@@ -29,7 +29,7 @@ TEST (JobMessageLock, LetsTheMessageQueueRunEmptyHoweverManyJobsAsk)
         std::this_thread::yield();
 
     // The condition is looked at only when the queue is empty.
-    EXPECT_TRUE (Test::waitUntil ([&] { return timesGained > numJobs; }));
+    EXPECT_TRUE (OVM::Test::waitUntil ([&] { return timesGained > numJobs; }));
     EXPECT_LT (timesGained, endless);
 
     // Those that wait for the lock or for their turn give up, though the message loop stands still.
