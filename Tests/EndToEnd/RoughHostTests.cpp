@@ -12,6 +12,7 @@ namespace OVM::Test
 {
 namespace
 {
+    using namespace std::chrono_literals;
     using Lock = std::unique_lock<std::mutex>;
 
     template <typename T>
@@ -93,10 +94,10 @@ namespace
             for (size_t i = 0; i < slots.size(); ++i)
                 load (slots[i], allKinds[i % allKinds.size()]);
 
-            keepDoing (std::chrono::milliseconds (3), &RoughHost::playBlock);
-            keepDoing (std::chrono::milliseconds (5), &RoughHost::playBlock);
-            keepDoing (std::chrono::milliseconds (60), &RoughHost::saveOrRestore);
-            keepDoing (std::chrono::milliseconds (150), &RoughHost::reactivate);
+            keepDoing (&RoughHost::playBlock, 60, 2ms);
+            keepDoing (&RoughHost::playBlock, 60, 3ms);
+            keepDoing (&RoughHost::saveOrRestore, 4, 30ms);
+            keepDoing (&RoughHost::reactivate, 2, 50ms);
         }
 
         /** The instances go while their optimizers are still at work. */
@@ -109,8 +110,9 @@ namespace
         /** Does one of the things that a user does, after the audio has gone on for a while. */
         void act()
         {
-            const auto target = numBlocks + 30;
-            ASSERT_TRUE (waitUntil ([&] { return numBlocks >= target; }));
+            const auto target = numDeeds + 40;
+            ++numActions;
+            ASSERT_TRUE (waitUntil ([&] { return numDeeds >= target; }));
 
             const auto action =
                 pick (random, { &RoughHost::changeSetup, &RoughHost::exportTrack, &RoughHost::replaceTrack,
@@ -121,23 +123,29 @@ namespace
     private:
         Slot& pickSlot (juce::Random& chooser) { return slots[(size_t) chooser.nextInt ((int) slots.size())]; }
 
-        void keepDoing (std::chrono::milliseconds pause, void (RoughHost::*action) (Slot&, juce::Random&))
+        /** Only so many times for each of the user's actions, or a slow machine would never catch up. */
+        void keepDoing (void (RoughHost::*deed) (Slot&, juce::Random&), int timesPerAction,
+                        std::chrono::milliseconds pause)
         {
             threads.emplace_back (
-                [this, pause, action, seed = random.nextInt64()]
+                [=, this, own = juce::Random (random.nextInt64())]() mutable
                 {
-                    for (juce::Random own (seed); ! closing; std::this_thread::sleep_for (pause))
-                        (this->*action) (pickSlot (own), own);
+                    for (int numDone = 0; ! closing; std::this_thread::sleep_for (pause))
+                    {
+                        if (numDone < numActions * timesPerAction)
+                        {
+                            (this->*deed) (pickSlot (own), own);
+                            ++numDone;
+                            ++numDeeds;
+                        }
+                    }
                 });
         }
 
         void playBlock (Slot& slot, juce::Random& own)
         {
             if (const Lock lock (slot.audioMutex, std::try_to_lock); lock)
-            {
                 slot.process (own);
-                ++numBlocks;
-            }
         }
 
         void saveOrRestore (Slot& slot, juce::Random& own)
@@ -238,7 +246,7 @@ namespace
         juce::Random random;
         std::array<Slot, 6> slots;
         std::map<SourceType::Type, juce::MemoryBlock> savedStates;
-        std::atomic<int> numBlocks { 0 };
+        std::atomic<int> numActions { 0 }, numDeeds { 0 };
         std::atomic<bool> closing { false };
         std::vector<std::jthread> threads;
     };
@@ -248,6 +256,11 @@ namespace
 
 TEST_P (Stress, ARoughHostBreaksNothingAndLosesNothing)
 {
+#ifdef __SANITIZE_THREAD__
+    // The thread sanitizer finds no names in a module that was loaded anew, and its suppressions go by names.
+    const juce::DynamicLibrary keptLoaded (Lab::PluginModule::getLibraryFile (GetParam()).getFullPathName());
+#endif
+
     for (int load = 0; load < scaleEffort (2); ++load)
     {
         {
