@@ -60,12 +60,14 @@ OrvomixAudioProcessor::OrvomixAudioProcessor (const juce::ValueTree& instanceNod
 
     instance.setOnPropertyChangedRecursive ([this] { hintFromMessageThread(); }, DVT::AudioEffect::LastAudibleUpdate);
     startTimer (playStateIntervalMs);
+    liveProcessors.push_back (this);
 }
 
 OrvomixAudioProcessor::~OrvomixAudioProcessor()
 {
     const juce::MessageManagerLock lock;
     stopTimer();
+    std::erase (liveProcessors, this);
 
     if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
     {
@@ -210,7 +212,8 @@ void OrvomixAudioProcessor::startProcessing (bool offline)
         }
     }
 
-    processingOffline = offline;
+    if (std::exchange (processingOffline, offline) && ! offline)
+        catchUpOnAllPlayStates();
 
     if (! hostRendersClones || offline == isRenderClone)
         updatePlayState (InstancePlayState::Prepare);
@@ -246,6 +249,7 @@ bool OrvomixAudioProcessor::isTooShortAnExport()
 void OrvomixAudioProcessor::copyBackToOrigin()
 {
     const juce::MessageManagerLock lock;
+    catchUpOnAllPlayStates();
 
     {
         const InstanceTreeCacher::ScopedPauser pauser (instance.id);
@@ -277,6 +281,17 @@ void OrvomixAudioProcessor::processAsyncPlayStateUpdate()
 
     for (const auto& entry : playStateFifo.popAll())
         instance.updatePlayState (entry);
+}
+
+/** Comes before an export's analysis is handed over. An export can be over before the timers have reported its start.
+    The status window would then hear of the updates first and of the export afterwards, and call it successful.
+*/
+void OrvomixAudioProcessor::catchUpOnAllPlayStates()
+{
+    const juce::MessageManagerLock lock;
+
+    for (auto* processor : liveProcessors)
+        processor->processAsyncPlayStateUpdate();
 }
 
 //==============================================================================

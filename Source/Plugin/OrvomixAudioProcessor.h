@@ -63,11 +63,14 @@ private:
 
     void updatePlayState (InstancePlayState::State);
     void processAsyncPlayStateUpdate();
+    static void catchUpOnAllPlayStates();
     void hintFromMessageThread();
 
     void timerCallback() override { processAsyncPlayStateUpdate(); }
     void handleAsyncUpdate() override { hintHostDirty(); }
     void mouseDown (const juce::MouseEvent&) override { hintHostDirty(); }
+
+    static inline std::vector<OrvomixAudioProcessor*> liveProcessors; ///< guarded by the message lock
 
     const int hostType = Host::current().type;
     const Choice<SourceType::Type> sourceType;

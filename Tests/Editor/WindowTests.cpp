@@ -3,6 +3,7 @@
 #include "Core/OrvoDefines.h"
 #include "Editor/Desk.h"
 #include "Editor/SettingsWindow.h"
+#include "Support/HostedProcessor.h"
 
 namespace OVM
 {
@@ -93,6 +94,23 @@ TEST (StatusWindow, ComesBackForAnIncompleteExportUnlessClosedAfterIt)
 
     click (desk.find ("I'm all ears!"));
     EXPECT_TRUE (statusWindow().isOnDesktop());
+}
+
+TEST (StatusWindow, SeesAnIncompleteExportThatWasOverBeforeTheMessageThreadHeardOfIt)
+{
+    HostedProcessor voice (SourceType::Voice), bystander (SourceType::SoundFX);
+
+    for (auto* host : { &voice, &bystander })
+    {
+        host->prepare (true);
+        std::thread ([&] { host->play (400, 512, host == &voice ? 0.01f : 0.0f); }).join();
+    }
+
+    for (auto* host : { &voice, &bystander })
+        host->prepare (false);
+
+    deliverPostedMessages();
+    EXPECT_NE (findText (statusWindow(), "Export has incomplete Analysis.\nAnalysis is updated accordingly."), nullptr);
 }
 
 TEST (SettingsWindow, StoresTheLookAhead)
