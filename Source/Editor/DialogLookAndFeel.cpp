@@ -20,4 +20,11 @@ void DialogLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window
     g.setFont (ModuleHeaderFont());
     g.drawText (window.getName().toUpperCase(), 0, 0, width, height, juce::Justification::centred);
 }
+
+void DialogLookAndFeel::drawResizableWindowBorder (juce::Graphics& g, int width, int height,
+                                                   const juce::BorderSize<int>&, juce::ResizableWindow&)
+{
+    g.setColour (TextColorSecondary); // sets the window off from an editor behind it
+    g.drawRect (0, 0, width, height);
+}
 } // namespace OVM

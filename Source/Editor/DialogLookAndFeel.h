@@ -13,6 +13,9 @@ public:
     void drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics&, int width, int height, int titleSpaceX,
                                      int titleSpaceWidth, const juce::Image*, bool) override;
 
+    void drawResizableWindowBorder (juce::Graphics&, int width, int height, const juce::BorderSize<int>&,
+                                    juce::ResizableWindow&) override;
+
     juce::Font getAlertWindowTitleFont() override { return ExplanationHeaderFont(); }
     juce::Font getAlertWindowMessageFont() override { return ExplanationBodyFont(); }
     int getAlertWindowButtonHeight() override { return buttonHeight; }

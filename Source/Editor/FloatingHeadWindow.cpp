@@ -61,7 +61,7 @@ void FloatingHeadWindow::mouseDrag (const juce::MouseEvent& event)
 
 void FloatingHeadWindow::timerCallback()
 {
-    setVisible (hostFocus.isHostInForeground());
+    setVisible (windowSystem->isHostInForeground());
 }
 
 //==============================================================================

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Editor/DownloadQuestion.h"
-#include "Editor/HostFocus.h"
 #include "Editor/OrvoLookAndFeel.h"
 #include "Editor/StatusHistory.h"
+#include "Editor/WindowSystem.h"
 #include "Online/VersionChecker.h"
 
 namespace OVM
@@ -67,6 +67,6 @@ private:
     void timerCallback() override;
 
     juce::ComponentDragger dragger;
-    HostFocus hostFocus;
+    juce::SharedResourcePointer<WindowSystem> windowSystem;
 };
 } // namespace OVM

@@ -4,6 +4,7 @@
 #include "Editor/FooterCMP.h"
 #include "Editor/HeaderCMP.h"
 #include "Editor/MeterCMP.h"
+#include "Editor/MouseRouter.h"
 #include "Editor/OrvoLookAndFeel.h"
 #include "Online/AnalyticsCenter.h"
 #include "Plugin/OrvomixAudioProcessor.h"
@@ -51,6 +52,7 @@ private:
     HeaderCMP header;
     MeterCMP inputMeter, outputMeter;
     ControlsCMP controls;
+    MouseRouter mouseRouter { *this };
 };
 
 OrvomixAudioProcessorEditor::OrvomixAudioProcessorEditor (OrvomixAudioProcessor& owner,

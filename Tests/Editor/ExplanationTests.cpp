@@ -27,6 +27,41 @@ TEST (Explanation, GoesFromOneButtonToTheNextWithoutTheDefaultTexts)
     EXPECT_TRUE (comesToShow (*desk.editor, defaultTitle));
 }
 
+/** Lays the text out as the label does, which ends it in an ellipsis when there is too little room. */
+static bool showsAllOfItsText (const juce::Label& label)
+{
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
+    const auto maxLines = std::max (1, (int) (area.getHeight() / label.getFont().getHeight()));
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (label.getFont(), label.getText(), 0.0f, 0.0f, area.getWidth(), area.getHeight(),
+                          label.getJustificationType(), maxLines, label.getMinimumHorizontalScale());
+    juce::String shown;
+
+    for (const auto& glyph : glyphs)
+        shown += glyph.getCharacter();
+
+    return shown.removeCharacters (" \n") == label.getText().removeCharacters (" \n");
+}
+
+TEST (Explanation, HasRoomForEveryPresetsTexts)
+{
+    for (const auto& [type, index] : MultipleChoiceOptions<SourceType::Type>::toIndex())
+    {
+        const Desk desk (type);
+        const auto labels = findAll<juce::Label> (*ExplanationCMP::get (desk.instance.id));
+
+        for (auto* button : findAll<ExplanationCMP::GivingComponent<juce::TextButton>> (*desk.editor))
+        {
+            hover (button);
+            ASSERT_TRUE (comesToShow (*desk.editor, button->getTitle()));
+
+            for (const auto* label : labels)
+                EXPECT_TRUE (showsAllOfItsText (*label)) << label->getText();
+        }
+    }
+}
+
 TEST (Explanation, AGiverThatIsDestroyedUnderTheMouseTakesItsTextWithIt)
 {
     Desk desk;

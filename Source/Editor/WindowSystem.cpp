@@ -1,4 +1,4 @@
-#include "Editor/HostFocus.h"
+#include "Editor/WindowSystem.h"
 
 #if JUCE_LINUX
 #include <unistd.h>
@@ -8,15 +8,19 @@
 namespace OVM
 {
 #if JUCE_LINUX
-// On Linux the framework knows only whether one of the plug-in's own windows has the keyboard, so the X server is
-// asked. Not through Xlib: another program's window can vanish between two requests, and Xlib's answer to such an
-// error is to end the process.
+// The X server is not asked through Xlib: a window that is not ours can vanish between two requests, and Xlib's
+// answer to such an error is to end the process.
 namespace
 {
+    struct Free
+    {
+        void operator() (void* memory) const { std::free (memory); }
+    };
+
     template <typename Reply>
     auto owned (Reply* reply)
     {
-        return std::unique_ptr<Reply, void (*) (void*)> (reply, std::free);
+        return std::unique_ptr<Reply, Free> (reply);
     }
 
     /** A window's 32-bit property. 0 when either does not exist. */
@@ -43,14 +47,41 @@ namespace
     }
 } // namespace
 
-bool HostFocus::isHostInForeground()
+xcb_connection_t* WindowSystem::getServer()
 {
     if (connection == nullptr)
         connection.reset (xcb_connect (nullptr, nullptr), xcb_disconnect);
 
-    auto* server = connection.get();
+    return xcb_connection_has_error (connection.get()) == 0 ? connection.get() : nullptr;
+}
 
-    if (xcb_connection_has_error (server) != 0)
+std::optional<juce::Point<float>> WindowSystem::findMouseIn (const juce::ComponentPeer& peer)
+{
+    auto* server = getServer();
+
+    if (server == nullptr)
+        return std::nullopt;
+
+    const auto queryMouse = [server] (xcb_window_t relativeTo)
+    { return owned (xcb_query_pointer_reply (server, xcb_query_pointer (server, relativeTo), nullptr)); };
+
+    const auto window = (xcb_window_t) reinterpret_cast<uintptr_t> (peer.getNativeHandle());
+    const auto family = owned (xcb_query_tree_reply (server, xcb_query_tree (server, window), nullptr));
+    const auto inParent = family != nullptr ? queryMouse (family->parent) : nullptr;
+    const auto inWindow = inParent != nullptr && inParent->child == window ? queryMouse (window) : nullptr;
+
+    if (inWindow == nullptr)
+        return std::nullopt;
+
+    return juce::Point<float> (inWindow->win_x, inWindow->win_y) / (float) peer.getPlatformScaleFactor();
+}
+
+/** The framework knows only whether one of the plug-in's own windows has the keyboard. */
+bool WindowSystem::isHostInForeground()
+{
+    auto* server = getServer();
+
+    if (server == nullptr)
         return false;
 
     for (auto screens = xcb_setup_roots_iterator (xcb_get_setup (server)); screens.rem > 0; xcb_screen_next (&screens))
@@ -62,7 +93,7 @@ bool HostFocus::isHostInForeground()
     return keyboard != nullptr && belongsToThisProcess (server, keyboard->focus);
 }
 #else
-bool HostFocus::isHostInForeground()
+bool WindowSystem::isHostInForeground()
 {
     return juce::Process::isForegroundProcess();
 }
