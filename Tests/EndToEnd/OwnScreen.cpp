@@ -1,0 +1,93 @@
+#include "EndToEnd/OwnScreen.h"
+
+#if JUCE_LINUX
+#include "EndToEnd/Command.h"
+#include "Support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+namespace OVM::Test
+{
+/** Returns when the program has printed something. It does not survive a test that crashes. */
+static void startAndAwait (juce::ChildProcess& process, const juce::String& commandLine)
+{
+    auto words = juce::StringArray::fromTokens ("setpriv --pdeathsig TERM " + commandLine, true);
+
+    for (auto& word : words)
+        word = word.unquoted();
+
+    if (char first;
+        ! process.start (words, juce::ChildProcess::wantStdOut) || process.readProcessOutput (&first, 1) != 1)
+        throw std::runtime_error ("Cannot run " + commandLine.toStdString());
+}
+
+OwnScreen::OwnScreen() : sharedDisplay (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}))
+{
+    const auto name = ":" + juce::String (1000 + getpid());
+    startAndAwait (server, "Xvfb " + name + " -displayfd 1 -terminate -nolisten tcp -screen 0 1280x1024x24");
+    setenv ("DISPLAY", name.toRawUTF8(), 1);
+
+    display = XOpenDisplay (nullptr);
+    startAndAwait (windowManager, "openbox --sm-disable --startup echo");
+}
+
+OwnScreen::~OwnScreen()
+{
+    Lab::PluginModule::unloadAll(); // the framework must disconnect before the server goes
+    windowManager.kill();
+    windowManager.waitForProcessToFinish (-1);
+    XCloseDisplay (display);
+    EXPECT_TRUE (server.waitForProcessToFinish (60'000)) << "A connection to the X server was left open";
+    setenv ("DISPLAY", sharedDisplay.toRawUTF8(), 1);
+}
+
+void OwnScreen::xdotool (const juce::String& words) const
+{
+    const auto outcome = onHostThread (
+        [&] { return runCommand (juce::StringArray::fromTokens ("timeout 60 xdotool " + words, false)); });
+
+    EXPECT_EQ (outcome.exitCode, 0) << words << ": " << outcome.text;
+}
+
+void OwnScreen::moveMouse (juce::Point<int> position) const
+{
+    xdotool ("mousemove " + juce::String (position.x) + " " + juce::String (position.y));
+}
+
+void OwnScreen::click (juce::Point<int> position) const
+{
+    moveMouse (position);
+    xdotool ("click 1");
+}
+
+int OwnScreen::countPixels (juce::Rectangle<int> area, juce::Colour colour) const
+{
+    constexpr juce::uint32 rgb = 0xffffff;
+
+    auto* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(), (unsigned) area.getWidth(),
+                             (unsigned) area.getHeight(), rgb, ZPixmap);
+    int count = 0;
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            count += XGetPixel (image, x, y) == (colour.getARGB() & rgb) ? 1 : 0;
+
+    XDestroyImage (image);
+    return count;
+}
+
+bool OwnScreen::comesToShow (juce::Rectangle<int> area, juce::Colour colour) const
+{
+    return waitUntil ([&] { return countPixels (area, colour) > 0; });
+}
+
+void OwnScreen::openForeignWindow() const
+{
+    XMapWindow (display, XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 100, 100, 0, 0, 0));
+    XFlush (display);
+}
+} // namespace OVM::Test
+#endif
