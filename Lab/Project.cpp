@@ -120,7 +120,7 @@ Rendering Project::run (double speed, const Pass& pass)
         }
     };
 
-    const auto audioThread = std::async (std::launch::async, runAudio);
+    auto audioThread = std::async (std::launch::async, runAudio);
 
     for (auto finished = false; ! finished;)
     {
@@ -131,6 +131,7 @@ Rendering Project::run (double speed, const Pass& pass)
             keepGoing = false;
     }
 
+    audioThread.get();
     return rendering;
 }
 

@@ -90,6 +90,22 @@ TEST_P (Hosting, EachKindReportsTheDelayThatAnImpulseHas)
     }
 }
 
+TEST_P (Hosting, AProjectComesOutInLineWithWhatWentIn)
+{
+    constexpr int length = 20000, start = 700;
+
+    Lab::Project project (module, rate, 300);
+    auto impulse = Lab::silence (1, length);
+    impulse.setSample (0, length - 1, 0.01f); // only heard if the look-aheads are played out
+    project.addTrack (SourceType::Voice, impulse);
+    project.addTrack (SourceType::Music, impulse);
+
+    const auto rendering = project.exportOffline ({ .range = { { start, length } } });
+
+    for (const auto& audio : { rendering.tracks[0], rendering.tracks[1], rendering.mix })
+        EXPECT_EQ (findPeak (audio, audio.getNumChannels() - 1), length - 1 - start);
+}
+
 TEST_P (Hosting, BlocksOfAnyLengthGiveTheSameAudioAndAnalysis)
 {
     constexpr int announced = 64, length = 300 * analysisBlock; // longer than the engine's rings

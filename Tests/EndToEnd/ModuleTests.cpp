@@ -40,7 +40,13 @@ TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
     std::jthread ([] {}).join(); // a sanitizer starts a thread of its own with the first one
     const auto threadsBefore = countThreads();
 
-    for (int round = 0; round < 3; ++round)
+#ifdef __SANITIZE_THREAD__
+    constexpr int numLoads = 1; // its suppressions go by names, and it finds none in a module that was loaded anew
+#else
+    constexpr int numLoads = 3;
+#endif
+
+    for (int load = 0; load < numLoads; ++load)
     {
         {
             Lab::PluginModule module (GetParam());
