@@ -63,6 +63,15 @@ void OwnScreen::click (juce::Point<int> position) const
     xdotool ("click 1");
 }
 
+juce::Point<int> OwnScreen::locate (const juce::Component& window) const
+{
+    juce::Point<int> position;
+    Window child = 0;
+    XTranslateCoordinates (display, reinterpret_cast<Window> (window.getWindowHandle()), DefaultRootWindow (display), 0,
+                           0, &position.x, &position.y, &child);
+    return position;
+}
+
 int OwnScreen::countPixels (juce::Rectangle<int> area, juce::Colour colour) const
 {
     constexpr juce::uint32 rgb = 0xffffff;

@@ -19,6 +19,9 @@ public:
     void moveMouse (juce::Point<int>) const;
     void click (juce::Point<int>) const;
 
+    /** Where the window really is. The framework can miss that the window manager has moved it. */
+    juce::Point<int> locate (const juce::Component& window) const;
+
     int countPixels (juce::Rectangle<int> area, juce::Colour) const;
 
     /** Runs the message loop until a pixel of the area has the colour. */

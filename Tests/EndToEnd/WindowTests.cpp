@@ -36,7 +36,7 @@ namespace
         void openProject (Point statusPosition = statusHome)
         {
             project.emplace (module);
-            const auto& content = *project->master->openEditor ({ 700, 100 }).getContentComponent();
+            const auto& window = project->master->openEditor ({ 700, 100 });
 
             EXPECT_TRUE (comesToShow (statusMargin + statusPosition, Look::BackgroundColor));
 
@@ -44,7 +44,7 @@ namespace
             EXPECT_TRUE (waitUntil (
                 [&]
                 {
-                    editor = content.getScreenPosition();
+                    editor = locate (window);
                     return countPixels (Area (3, 3, 2, 2) + editor, Look::BackgroundColor) == 3;
                 }));
         }

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+#if JUCE_LINUX
+#include <dlfcn.h>
+#endif
+
 namespace
 {
 void setEnvironmentVariable (const juce::String& name, const juce::String& value)
@@ -61,6 +65,12 @@ class FreshSurroundings : public testing::EmptyTestEventListener
 int main (int argc, char** argv)
 {
     setEnvironmentVariable ("no_proxy", "127.0.0.1");
+
+#if JUCE_LINUX
+    // As in a host, Xlib stays loaded when the framework lets go of it. Its caches would count as leaks otherwise.
+    dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+#endif
+
     testing::InitGoogleTest (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new FreshSurroundings);
     return RUN_ALL_TESTS();
