@@ -1,7 +1,7 @@
 #include "EndToEnd/OwnScreen.h"
 
 #if JUCE_LINUX
-#include "EndToEnd/Command.h"
+#include "Lab/PluginModule.h"
 #include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +46,9 @@ OwnScreen::~OwnScreen()
 
 void OwnScreen::xdotool (const juce::String& words) const
 {
-    const auto outcome = onHostThread (
-        [&] { return runCommand (juce::StringArray::fromTokens ("timeout 60 xdotool " + words, false)); });
-
-    EXPECT_EQ (outcome.exitCode, 0) << words << ": " << outcome.text;
+    // Not a juce::ChildProcess, which allocates between fork and exec. Under a sanitizer that can hang for good.
+    const auto command = "timeout 60 xdotool " + words.toStdString();
+    EXPECT_EQ (onHostThread ([&] { return std::system (command.c_str()); }), 0) << command;
 }
 
 void OwnScreen::moveMouse (juce::Point<int> position) const
