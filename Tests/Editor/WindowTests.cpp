@@ -3,6 +3,7 @@
 #include "Core/OrvoDefines.h"
 #include "Editor/Desk.h"
 #include "Editor/SettingsWindow.h"
+#include "Online/OnlineSupport.h"
 #include "Support/HostedProcessor.h"
 
 namespace OVM
@@ -147,24 +148,24 @@ TEST (SettingsWindow, ExistsOnceAndGoesWithItsButtonOrTheLastInstance)
 }
 
 //==============================================================================
-static void announceVersion()
-{
-    VersionChecker::getInstance()->updatePropertiesFromResult ({ 1, 2, 0, "", "Louder." });
-}
-
 TEST (VersionNotice, AppearsInTheFooterAndTheStatusWindow)
 {
+    const UpdateServer server ({ UpdateServer::announce ("major='1' minor='2'") });
     const Desk desk;
     EXPECT_EQ (desk.find ("(!)"), nullptr);
     EXPECT_EQ (findText (statusWindow(), "UPDATE AVAILABLE"), nullptr);
     EXPECT_NE (findText (statusWindow(), "v1.1.1"), nullptr);
 
-    announceVersion();
-    EXPECT_NE (findText (statusWindow(), "UPDATE AVAILABLE"), nullptr);
+    ASSERT_TRUE (comesToShow (statusWindow(), "UPDATE AVAILABLE"));
     EXPECT_EQ (findText (statusWindow(), "v1.1.1"), nullptr);
 
     hover (desk.find ("(!)"));
     EXPECT_TRUE (comesToShow (*desk.editor, "New version: 1.2.0"));
+}
+
+static void announceVersion()
+{
+    VersionChecker::getInstance()->updatePropertiesFromResult ({ 1, 2, 0, "", "Louder." });
 }
 
 #if JUCE_LINUX

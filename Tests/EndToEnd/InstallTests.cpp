@@ -17,9 +17,11 @@ TEST_P (Installing, PutsAPluginThatLoadsWhereHostsLookForIt)
 
     for (int i = 0; i < searched.getNumPaths(); ++i)
     {
-        const auto belowRoot = searched[i].getFullPathName().fromFirstOccurrenceOf (juce::File::getSeparatorString(), false, false);
+        const auto belowRoot =
+            searched[i].getFullPathName().fromFirstOccurrenceOf (juce::File::getSeparatorString(), false, false);
 
-        if (const auto folder = root.getChildFile (belowRoot); Lab::PluginModule::getLibraryFile (GetParam(), folder).exists())
+        if (const auto folder = root.getChildFile (belowRoot);
+            Lab::PluginModule::getLibraryFile (GetParam(), folder).exists())
         {
             ++numFound;
             EXPECT_NO_THROW (Lab::PluginModule (GetParam(), folder).createInstance (SourceType::Voice));

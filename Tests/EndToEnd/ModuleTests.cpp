@@ -5,8 +5,13 @@
 #include "EndToEnd/Signals.h"
 #include "Support/Waiting.h"
 
-#if JUCE_LINUX
+#if JUCE_WINDOWS
+#include <windows.h>
+
+#include <tlhelp32.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace OVM::Test
 {
@@ -14,6 +19,26 @@ namespace
 {
     struct Module : testing::TestWithParam<Lab::Format>
     {
+#if JUCE_WINDOWS
+        bool isLoaded() const
+        {
+            return GetModuleHandleW (path.toWideCharPointer()) != nullptr;
+        }
+
+        static int countThreads()
+        {
+            auto* snapshot = CreateToolhelp32Snapshot (TH32CS_SNAPTHREAD, 0);
+            THREADENTRY32 thread {};
+            thread.dwSize = sizeof (thread);
+            auto count = 0;
+
+            for (auto more = Thread32First (snapshot, &thread); more; more = Thread32Next (snapshot, &thread))
+                count += thread.th32OwnerProcessID == GetCurrentProcessId();
+
+            CloseHandle (snapshot);
+            return count;
+        }
+#else
         bool isLoaded() const
         {
             auto* handle = dlopen (path.toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
@@ -24,16 +49,19 @@ namespace
         {
             return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
         }
+#endif
 
         const juce::String path = Lab::PluginModule::getLibraryFile (GetParam()).getFullPathName();
     };
 } // namespace
 
+#if JUCE_LINUX // Tests/Windows checks the same
 TEST_P (Module, ExportsOnlyItsEntryPoints)
 {
     EXPECT_EQ (runCommand ({ "nm", "--dynamic", "--defined-only", "--just-symbols", path }).text,
                GetParam() == Lab::Format::vst3 ? "GetPluginFactory\nModuleEntry\nModuleExit\n" : "VSTPluginMain\n");
 }
+#endif
 
 TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
 {
@@ -65,4 +93,3 @@ TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
 
 OVM_IN_EACH_FORMAT (Module);
 } // namespace OVM::Test
-#endif

@@ -2,22 +2,20 @@
 
 #include "Core/Host.h"
 #include "Core/PrefsStatsPropertiesFile.h"
+#include "Editor/Desk.h"
 #include "Online/OnlineSupport.h"
 #include "Support/RecordedEvents.h"
 
 namespace OVM
 {
 using namespace Test;
-using Analytics::AchievementIDs::instantiation;
 using Analytics::AchievementIDs::openeditor;
 
 TEST (AnalyticsCenter, AFirstRunSendsExactlyTheseLines)
 {
     const juce::ScopedValueSetter host (Host::current(), Host { "/Apps/Cut & Paste.app/Contents/MacOS/Cutter", 0, "" });
     const Collector collector;
-
-    AnalyticsCenter::getInstance()->logInstantiation (SourceType::Voice);
-    AnalyticsCenter::getInstance()->logAchievementAction (instantiation);
+    const std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter (SourceType::Voice, false));
 
     const auto system = juce::SystemStats::getOperatingSystemName().replace (" ", "%20");
     const auto user = PrefsStatsPropertiesFile::get (Analytics::KeyIDs::uuid);
@@ -108,5 +106,60 @@ TEST (AnalyticsCenter, ReportsOnlyMilestones)
         EXPECT_EQ (events.take(), reported) << before;
         EXPECT_EQ (PrefsStatsPropertiesFile::getInt (openeditor, 0), before + 1);
     }
+}
+
+TEST (AnalyticsCenter, HearsOfEachNewInstanceAndItsKind)
+{
+    RecordedEvents events;
+
+    for (const auto kind : { SourceType::Music, SourceType::Master, SourceType::SoundFX, SourceType::Voice })
+        delete createPluginFilter (kind, false);
+
+    auto heard = events.take();
+    std::erase_if (heard, [] (const auto& text) { return text.find ("instantiat") == text.npos; }); // screen views
+
+    EXPECT_EQ (heard, (EventTexts { "instantiation instantiatemusic", "achievement 1_instantiation",
+                                    "instantiation instantiatemaster", "instantiation instantiatesoundfx",
+                                    "instantiation instantiatevoice" }));
+    EXPECT_EQ (PrefsStatsPropertiesFile::getInt ("instantiation", 0), 4);
+}
+
+/** False when the component never gets it. */
+static bool giveFocusTo (juce::Component& component)
+{
+    component.setWantsKeyboardFocus (true);
+
+    const auto hasIt = waitUntil (
+        [&]
+        {
+            component.grabKeyboardFocus();
+            return component.hasKeyboardFocus (false);
+        });
+
+    deliverPostedMessages();
+    return hasIt;
+}
+
+TEST (RealFocus, EachMoveToAnotherNamedComponentIsOneScreenView)
+{
+    const Desk desk;
+    juce::Component named ("Mixer"), first, second, nameless;
+    desk.editor->addAndMakeVisible (named);
+    desk.editor->addAndMakeVisible (nameless);
+    named.addAndMakeVisible (first);
+    named.addAndMakeVisible (second);
+    ASSERT_TRUE (giveFocusTo (nameless));
+
+    RecordedEvents events;
+
+    for (auto* component : { &first, &second, &nameless })
+        ASSERT_TRUE (giveFocusTo (*component));
+
+    juce::Component::unfocusAllComponents();
+    deliverPostedMessages();
+    EXPECT_EQ (events.take(), (EventTexts { "Mixer", "unset", "external" }));
+
+    ASSERT_TRUE (giveFocusTo (statusWindow().content));
+    EXPECT_EQ (std::ranges::count (events.take(), "Head Vantry"), 1);
 }
 } // namespace OVM
