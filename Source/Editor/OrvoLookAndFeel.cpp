@@ -1,6 +1,7 @@
 #include "Editor/OrvoLookAndFeel.h"
 
 #include "BinaryData.h"
+#include "Editor/TrimmedTypeface.h"
 
 namespace OVM
 {
@@ -23,7 +24,12 @@ namespace
     private:
         static juce::Typeface::Ptr load (const char* data, size_t size)
         {
-            return juce::Typeface::createSystemTypefaceFor (data, size);
+            // Windows adds room for stacked accents above the letters, which would push them out of our narrow labels.
+            constexpr auto designedDescent = 0.2f, tolerance = 0.01f;
+
+            const auto face = juce::Typeface::createSystemTypefaceFor (data, size);
+            return face->getDescent() < designedDescent - tolerance ? new TrimmedTypeface (face, designedDescent)
+                                                                    : face;
         }
     };
 

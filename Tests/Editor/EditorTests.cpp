@@ -47,6 +47,23 @@ TEST (Editor, LaysItsPanelsOut)
     EXPECT_EQ (desk.find ("v1.1.1 - Dorvane")->getBounds(), juce::Rectangle (0, 21, 422, 20));
 }
 
+TEST (Editor, AGoalsTitleIsNotCutOffByItsNarrowLabel)
+{
+    const Desk desk;
+    const auto& label = dynamic_cast<juce::Label&> (*desk.find ("AUTO-VOLUME"));
+    const auto room = label.getLocalBounds().toFloat();
+
+    juce::GlyphArrangement text;
+    text.addFittedText (label.getFont(), label.getText(), 0, 0, room.getWidth(), room.getHeight(),
+                        label.getJustificationType(), 1);
+    juce::Path letters;
+    text.createPath (letters);
+
+    EXPECT_TRUE (room.expanded (0.25f).contains (letters.getBounds())) << letters.getBounds().toString();
+    EXPECT_NEAR (letters.getBounds().getHeight(), 7.5f, 0.5f);
+    EXPECT_NEAR (letters.getBounds().getWidth(), 90.0f, 6.0f);
+}
+
 TEST (Editor, ShowsTheGoalsOfItsSourceType)
 {
     const std::tuple<SourceType::Type, std::vector<const char*>, const char*> cases[] = {

@@ -66,7 +66,7 @@ TEST_P (Module, ExportsOnlyItsEntryPoints)
 TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
 {
     std::jthread ([] {}).join(); // a sanitizer starts a thread of its own with the first one
-    const auto threadsBefore = countThreads();
+    auto threadsBefore = countThreads();
 
 #ifdef __SANITIZE_THREAD__
     constexpr int numLoads = 1; // its suppressions go by names, and it finds none in a module that was loaded anew
@@ -87,6 +87,12 @@ TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
 
         Lab::PluginModule::unloadAll();
         EXPECT_FALSE (isLoaded());
+
+#if JUCE_WINDOWS
+        if (round == 0) // the system starts threads of its own with the first window
+            threadsBefore = countThreads();
+#endif
+
         EXPECT_TRUE (waitUntil ([&] { return countThreads() <= threadsBefore; }));
     }
 }
