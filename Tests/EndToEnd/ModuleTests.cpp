@@ -89,7 +89,7 @@ TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
         EXPECT_FALSE (isLoaded());
 
 #if JUCE_WINDOWS
-        if (round == 0) // the system starts threads of its own with the first window
+        if (load == 0) // the system starts threads of its own with the first window
             threadsBefore = countThreads();
 #endif
 
