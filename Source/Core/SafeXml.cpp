@@ -33,7 +33,7 @@ namespace
         return true;
     }
 
-    /** Drops a tag, whose values may hold any character. Gives the change in depth, or nothing for a broken tag. */
+    /** Drops a tag, whose values may hold ">". Gives the change in depth, or nothing for a broken tag. */
     std::optional<int> skipTag (std::string_view& text)
     {
         for (size_t i = 1; i < text.size(); ++i)
@@ -42,7 +42,8 @@ namespace
 
             if (character == '>')
             {
-                if (! hasOnlyWholeReferences (text.substr (0, i)))
+                // The parser reads on after a broken tag, and would take what is quoted in it for elements.
+                if (const auto tag = text.substr (1, i); tag.find ('<') != notFound || ! hasOnlyWholeReferences (tag))
                     break;
 
                 const auto step = text[1] == '/' ? -1 : (text[i - 1] == '/' ? 0 : 1);
@@ -50,18 +51,11 @@ namespace
                 return step;
             }
 
-            // The parser would read a comment here, and quotes in an end tag as plain characters. Either could hide
-            // elements from this count.
-            const auto isQuote = character == '"' || character == '\'';
-
-            if (character == '<' || (isQuote && text[1] == '/'))
-                break;
-
             // A tree made from such an attribute allocates as many bytes as its value claims to hold.
             if (character == ':' && text.substr (0, i).ends_with ("base64"))
                 break;
 
-            if (isQuote && (i = text.find (character, i + 1)) == notFound)
+            if ((character == '"' || character == '\'') && (i = text.find (character, i + 1)) == notFound)
                 break;
         }
 
@@ -93,7 +87,8 @@ namespace
             {
                 text.remove_prefix (2);
 
-                if (! skipPast (text, "?>"))
+                // Inside an element, an instruction that is followed by text sends the parser round in circles.
+                if (depth > 0 || ! skipPast (text, "?>"))
                     return false;
             }
             else if (text.starts_with ("<![CDATA["))

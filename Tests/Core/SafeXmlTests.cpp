@@ -19,7 +19,8 @@ TEST (SafeXml, ReadsOrdinaryDocuments)
 TEST (SafeXml, RefusesWhatWouldBringTheParserDown)
 {
     for (const auto& text :
-         { nested (65), nested (200'000), nested (200'000, "<a b='/>'>"), nested (200'000, "<a><!-- </a> -->"),
+         { nested (65), juce::String ("<a><?x?>text</a>"), "<r><a x \"" + nested (200'000) + "\"/></r>",
+           nested (200'000), nested (200'000, "<a b='/>'>"), nested (200'000, "<a><!-- </a> -->"),
            nested (200'000, "<a <!-- /> --> >"), juce::String ("<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]><a>&e;</a>"),
            juce::String ("<a b=\"&#x1"), juce::String ("<a base64:b=\"-1.AA\"/>"), juce::String() })
         EXPECT_EQ (parseXmlSafely (text), nullptr) << text.substring (0, 60);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-static thread_local int numAllocations = 0;
+static thread_local unsigned numAllocations = 0;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 
@@ -64,5 +64,5 @@ int OVM::Test::countAllocations (const std::function<void()>& action)
 {
     const auto before = numAllocations;
     action();
-    return numAllocations - before;
+    return (int) (numAllocations - before);
 }
