@@ -9,7 +9,7 @@ HostedInstance::HostedInstance (std::unique_ptr<juce::AudioPluginInstance> plugi
     : plugin (std::move (pluginToHost))
 {
     plugin->setPlayHead (this);
-    plugin->addListener (this);
+    plugin->addListener (&hintCounter);
 }
 
 HostedInstance::~HostedInstance()
@@ -75,15 +75,15 @@ void HostedInstance::closeEditor()
     window.reset();
 }
 
-void HostedInstance::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
+void HostedInstance::HintCounter::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
 {
     if (index == 0) // the VST3 wrapper adds a bypass parameter after it
-        ++parameterHints;
+        ++owner.parameterHints;
 }
 
-void HostedInstance::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+void HostedInstance::HintCounter::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
 {
     if (details.nonParameterStateChanged)
-        ++dirtyHints;
+        ++owner.dirtyHints;
 }
 } // namespace OVM::Lab

@@ -19,7 +19,7 @@ struct Setup
     bool offline = false;
 };
 
-class HostedInstance : private juce::AudioPlayHead, private juce::AudioProcessorListener
+class HostedInstance : private juce::AudioPlayHead
 {
 public:
     ~HostedInstance() override;
@@ -67,10 +67,20 @@ protected:
     virtual int getStateHeaderSize() const = 0;
 
 private:
-    juce::Optional<PositionInfo> getPosition() const override { return transport; }
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
+    /** Not a base class, because the plug-in may still call it while the instance is being destroyed. */
+    struct HintCounter : juce::AudioProcessorListener
+    {
+        explicit HintCounter (HostedInstance& instance) : owner (instance) {}
 
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override;
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
+
+        HostedInstance& owner;
+    };
+
+    juce::Optional<PositionInfo> getPosition() const override { return transport; }
+
+    HintCounter hintCounter { *this };
     PositionInfo transport;
     juce::MidiBuffer noMidi;
     bool prepared = false;

@@ -5,7 +5,7 @@
 // take turns, with a rest after each.
 #pragma once
 
-#include "Core/Juce.h"
+#include "Core/MessageLock.h"
 
 namespace OVM
 {
@@ -20,6 +20,6 @@ public:
 
 private:
     std::optional<std::chrono::steady_clock::time_point> turnStart;
-    std::optional<juce::MessageManagerLock> lock;
+    std::optional<MessageLock> lock;
 };
 } // namespace OVM

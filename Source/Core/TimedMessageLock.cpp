@@ -6,7 +6,7 @@ namespace OVM
 {
 TimedMessageLock::TimedMessageLock (std::chrono::milliseconds patience)
 {
-    if (gained)
+    if (lock.lockWasGained())
         return;
 
     juce::WaitableEvent answered;
@@ -18,7 +18,7 @@ TimedMessageLock::TimedMessageLock (std::chrono::milliseconds patience)
                 lock.abort();
         });
 
-    gained = lock.tryEnter();
+    lock.tryEnter();
     answered.signal();
     watchdog.join();
 }

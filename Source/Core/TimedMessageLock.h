@@ -2,7 +2,7 @@
 // for the very call that wants the lock. Any thread but the audio thread.
 #pragma once
 
-#include "Core/Juce.h"
+#include "Core/MessageLock.h"
 
 namespace OVM
 {
@@ -11,10 +11,9 @@ class TimedMessageLock
 public:
     explicit TimedMessageLock (std::chrono::milliseconds patience);
 
-    bool lockWasGained() const { return gained; }
+    bool lockWasGained() const { return lock.lockWasGained(); }
 
 private:
-    juce::MessageManager::Lock lock;
-    bool gained = juce::MessageManager::existsAndIsLockedByCurrentThread();
+    MessageLock lock { std::defer_lock };
 };
 } // namespace OVM

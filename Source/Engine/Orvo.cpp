@@ -1,6 +1,7 @@
 #include "Engine/Orvo.h"
 
 #include "Core/Logger.h"
+#include "Core/MessageLock.h"
 #include "Core/TimedMessageLock.h"
 
 namespace OVM
@@ -135,7 +136,7 @@ void Orvo::setNonRealtime (bool offline)
     }
     else if (wasOffline)
     {
-        const juce::MessageManagerLock lock;
+        const MessageLock lock;
         sensors.setNonRealtime (false);
         brains.setNonRealtime (false);
     }

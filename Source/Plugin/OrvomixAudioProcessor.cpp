@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Logger.h"
+#include "Core/MessageLock.h"
 #include "Engine/Orvo.h"
 #include "Online/AnalyticsCenter.h"
 #include "Plugin/OrvomixAudioProcessorEditor.h"
@@ -35,7 +36,7 @@ namespace
 
 SmartAudioProcessor* createPluginFilter (int sourceTypeIndex, bool noIdGiven)
 {
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
     return new OrvomixAudioProcessor (GlobalData::get()->createNewInstance(),
                                       Choice<SourceType::Type>::fromIndex (sourceTypeIndex), noIdGiven);
 }
@@ -65,7 +66,7 @@ OrvomixAudioProcessor::OrvomixAudioProcessor (const juce::ValueTree& instanceNod
 
 OrvomixAudioProcessor::~OrvomixAudioProcessor()
 {
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
     stopTimer();
     std::erase (liveProcessors, this);
 
@@ -201,7 +202,7 @@ void OrvomixAudioProcessor::startProcessing (bool offline)
 
     if (hostRendersClones)
     {
-        const juce::MessageManagerLock lock;
+        const MessageLock lock;
 
         if (instance.getClonedFromID() != 0)
         {
@@ -232,14 +233,14 @@ void OrvomixAudioProcessor::releaseResources()
     if (! tooShort)
         return updatePlayState (InstancePlayState::Release);
 
-    const juce::MessageManagerLock messageLock;
+    const MessageLock messageLock;
     Logger::log ("Playstate::Release ignored because too few samples processed");
     updatePlayState (InstancePlayState::ReleaseTooShortNonRealTimeBrindlowClone);
 }
 
 bool OrvomixAudioProcessor::isTooShortAnExport()
 {
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
     processAsyncPlayStateUpdate();
 
     return instance.playState.get().value == InstancePlayState::ProcessNonRealTime
@@ -248,7 +249,7 @@ bool OrvomixAudioProcessor::isTooShortAnExport()
 
 void OrvomixAudioProcessor::copyBackToOrigin()
 {
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
     catchUpOnAllPlayStates();
 
     {
@@ -277,7 +278,7 @@ void OrvomixAudioProcessor::updatePlayState (InstancePlayState::State state)
 
 void OrvomixAudioProcessor::processAsyncPlayStateUpdate()
 {
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
 
     for (const auto& entry : playStateFifo.popAll())
         instance.updatePlayState (entry);
@@ -288,7 +289,7 @@ void OrvomixAudioProcessor::processAsyncPlayStateUpdate()
 */
 void OrvomixAudioProcessor::catchUpOnAllPlayStates()
 {
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
 
     for (auto* processor : liveProcessors)
         processor->processAsyncPlayStateUpdate();
@@ -306,7 +307,7 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
 
     {
         const InstanceTreeCacher::ScopedPauser pauser (instance.id);

@@ -1,5 +1,7 @@
 #include "Sensors/AudioAnalyzer.h"
 
+#include "Core/MessageLock.h"
+
 namespace OVM
 {
 constexpr int firstDrainIntervalMs = 20, drainIntervalAfterExportMs = 50;
@@ -33,7 +35,7 @@ void AudioAnalyzer::setNonRealtime (bool offline)
         return;
     }
 
-    const juce::MessageManagerLock lock;
+    const MessageLock lock;
     pushQueueToTree (true);
     startTimer (drainIntervalAfterExportMs);
 }

@@ -1,6 +1,7 @@
 #include "Sensors/OrvoSensors.h"
 
 #include "Core/Logger.h"
+#include "Core/MessageLock.h"
 #include "Sensors/LoudnessAAN.h"
 
 namespace OVM
@@ -49,7 +50,7 @@ void OrvoSensors::setNonRealtime (bool offline)
     else
     {
         // Not the mutex: a rebuild on the message thread may be waiting for it.
-        const juce::MessageManagerLock lock;
+        const MessageLock lock;
         passOn();
     }
 }

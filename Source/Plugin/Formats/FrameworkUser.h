@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Core/Logger.h"
+#include "Core/MessageLock.h"
 #include "Plugin/SmartAudioProcessor.h"
 
 namespace OVM
@@ -36,7 +37,7 @@ private:
     };
 
     juce::SharedResourcePointer<Framework> framework;
-    std::optional<juce::MessageManagerLock> lock;
+    std::optional<MessageLock> lock;
 };
 
 /** Applies the host rule, and logs it when the plug-in hides. */

@@ -7,6 +7,7 @@
 #undef GetPluginFactory
 #undef Component
 
+#include "Core/MessageLock.h"
 #include "Core/OrvoDefines.h"
 #include "Plugin/Formats/FrameworkUser.h"
 #include "Plugin/Formats/ProcessorFactory.h"
@@ -167,7 +168,7 @@ namespace
 
         tresult PLUGIN_API connect (IConnectionPoint* other) override
         {
-            const juce::MessageManagerLock lock;
+            const MessageLock lock;
             const auto result = JuceVST3EditController::connect (other);
 
             if (auto* processor = getProcessor())
@@ -178,14 +179,14 @@ namespace
 
         tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
         {
-            const juce::MessageManagerLock lock;
+            const MessageLock lock;
             return JuceVST3EditController::setComponentHandler (handler);
         }
 
         /** Lets go of the processor, and destroys it if the host has released the component first. */
         tresult PLUGIN_API terminate() override
         {
-            const juce::MessageManagerLock lock;
+            const MessageLock lock;
 
             if (auto* processor = getProcessor())
                 processor->removeHinter (*this);
