@@ -60,3 +60,11 @@ build() {
     [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset"
     cmake --build "build/$preset" ${1:+--target "$@"}
 }
+
+# isolated COMMAND...: runs it with an empty home folder and a virtual screen. Needs the packages xvfb and xauth.
+isolated() (
+    home=$(mktemp -d)
+    trap 'rm -rf "$home"' EXIT
+    env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME HOME="$home" \
+        xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24 -noreset' "$@"
+)

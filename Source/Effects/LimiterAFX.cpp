@@ -28,29 +28,32 @@ void LimiterAFX::DSP<N>::processInPlace (OrvoDefines::Channels channels, int num
     const auto ceiling = dbToGain (thresholdDB);
     auto* const left = channels[0];
     auto* const right = channels[numChannels - 1]; // a mono signal is its own other side
+    auto running = detector;                       // a copy can stay in registers while samples are written
 
     for (int i = 0; i < numSamples; ++i)
     {
-        followPeak (std::max (std::abs (left[i]), std::abs (right[i])));
+        running.follow (std::max (std::abs (left[i]), std::abs (right[i])), peakWindow);
 
-        const auto gain = envelope > ceiling ? ceiling / envelope : 1.0f;
+        const auto gain = running.envelope > ceiling ? ceiling / running.envelope : 1.0f;
         const auto delayed = std::exchange (delayLine[delayIndex], { left[i], right[i] });
         delayIndex = (delayIndex + 1) % N;
 
         right[i] = delayed[1] * gain;
         left[i] = delayed[0] * gain;
     }
+
+    detector = running;
 }
 
 template <int N>
-void LimiterAFX::DSP<N>::followPeak (float peak)
+forcedinline void LimiterAFX::DSP<N>::Detector::follow (float peak, PeakWindow<N>& window)
 {
     // Aims above the peak by as much as the attack will fall short.
     const auto aim = std::max ((peak - attack<N>.shortfall * envelope) / attack<N>.reach, peak);
-    peakWindow.push (aim > gateLevel ? aim : 0.0f);
+    window.push (aim > gateLevel ? aim : 0.0f);
 
     if (held.age >= N)
-        held = peakWindow.findPeak();
+        held = window.findPeak();
     else if (aim >= held.value)
         held = { aim, 1 };
     else

@@ -28,14 +28,19 @@ public:
         float thresholdDB = defaultCeilingDb;
 
     private:
-        void followPeak (float peak);
+        struct Detector
+        {
+            void follow (float peak, PeakWindow<N>& window);
+
+            typename PeakWindow<N>::Peak held;
+            float envelope = 0.0f;
+        };
 
         std::array<std::array<float, OrvoDefines::maxChannels>, N> delayLine {};
         int delayIndex = 0;
 
         PeakWindow<N> peakWindow;
-        typename PeakWindow<N>::Peak held;
-        float envelope = 0.0f;
+        Detector detector;
     };
 
     explicit LimiterAFX (const juce::ValueTree& effectNode) : AudioEffect (effectNode, std::type_identity<bool>()) {}

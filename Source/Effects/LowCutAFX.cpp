@@ -14,22 +14,20 @@ namespace
 void LowCutAFX::process (const OrvoActuators::ProcessData& data)
 {
     const auto corner = getValue<float, Interpolation::Linear> (data.position);
-    data.copyInToOut();
 
     if (corner.bypass || corner.value < lowestCornerHz)
-        return;
-
-    const auto coefficients =
-        juce::IIRCoefficients::makeHighPass (OrvoDefines::designSampleRate, std::min (corner.value, highestCornerHz));
-
-    for (int c = 0; c < data.getNumChannels(); ++c)
     {
-        filters[c].setCoefficients (coefficients);
-        filters[c].processSamples (data.out[c], data.numSamples);
-
-        // A corner that leaps about from block to block can pump up a filter that is stable at each of them.
-        if (std::abs (data.out[c][data.numSamples - 1]) > runawayLevel)
-            filters[c].reset();
+        data.copyInToOut();
+        return;
     }
+
+    filter.setCoefficients ({ juce::IIRCoefficients::makeHighPass (OrvoDefines::designSampleRate,
+                                                                   std::min (corner.value, highestCornerHz)) });
+    filter.process (data.in, data.out, data.numSamples, data.getNumChannels());
+
+    // A corner that leaps about from block to block can pump up a filter that is stable at each of them.
+    for (int c = 0; c < data.getNumChannels(); ++c)
+        if (std::abs (data.out[c][data.numSamples - 1]) > runawayLevel)
+            filter.reset();
 }
 } // namespace OVM

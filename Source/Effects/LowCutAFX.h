@@ -1,6 +1,7 @@
 // A second-order Butterworth high-pass whose corner in Hz is the break-point value. Threads: see AudioEffect.
 #pragma once
 
+#include "Core/StereoFilter.h"
 #include "Effects/AudioEffect.h"
 
 namespace OVM
@@ -13,6 +14,6 @@ public:
     void process (const OrvoActuators::ProcessData& data) override;
 
 private:
-    std::array<juce::SingleThreadedIIRFilter, OrvoDefines::maxChannels> filters;
+    StereoFilter<1> filter;
 };
 } // namespace OVM

@@ -298,7 +298,7 @@ void OrvomixAudioProcessor::catchUpOnAllPlayStates()
 //==============================================================================
 void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    StateBlob::append (cacher->getCopyOfCache().toXmlString(), destData);
+    StateBlob::append (cacher->getCopyOfCache(), destData);
 
     if (hostType != Host::tavellSondrix)
         hintHostDirty();

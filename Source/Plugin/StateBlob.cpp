@@ -1,5 +1,7 @@
 #include "Plugin/StateBlob.h"
 
+#include "Core/XmlWriter.h"
+
 #include <string_view>
 
 namespace OVM::StateBlob
@@ -35,10 +37,12 @@ namespace
     }
 } // namespace
 
-void append (const juce::String& xml, juce::MemoryBlock& destination)
+void append (const juce::ValueTree& instanceNode, juce::MemoryBlock& destination)
 {
     juce::MemoryOutputStream stream (destination, true);
-    juce::GZIPCompressorOutputStream (stream).write (xml.toRawUTF8(), xml.getNumBytesAsUTF8() + 1);
+    juce::GZIPCompressorOutputStream compressor (stream);
+    writeAsXml (instanceNode, compressor);
+    compressor.writeByte (0);
 }
 
 juce::String decode (const void* data, size_t size)

@@ -5,7 +5,7 @@
 
 namespace OVM::StateBlob
 {
-void append (const juce::String& xml, juce::MemoryBlock& destination);
+void append (const juce::ValueTree& instanceNode, juce::MemoryBlock& destination);
 
 /** Also takes the text uncompressed, bare or after the line "nozip". Empty for a stream that inflates beyond 2 GiB. */
 juce::String decode (const void* data, size_t size);

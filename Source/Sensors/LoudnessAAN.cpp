@@ -18,30 +18,16 @@ LoudnessAAN::LoudnessAAN (const juce::ValueTree& analysisModuleNode) : AudioAnal
     const auto shelf = juce::IIRCoefficients::makeHighShelf (designSampleRate, shelfHz, shelfQ, shelfGain);
     const juce::IIRCoefficients fixedHighPass (0.99504429, -1.99008858, 0.99504429, 1.0, -1.99007630, 0.99010092);
     const auto butterworth = juce::IIRCoefficients::makeHighPass (designSampleRate, cornerHz);
-    const std::array stages { shelf, fixedHighPass, butterworth, butterworth };
-
-    for (auto& weighting : filters)
-        for (size_t stage = 0; stage < stages.size(); ++stage)
-            weighting[stage].setCoefficients (stages[stage]);
+    weighting.setCoefficients ({ shelf, fixedHighPass, butterworth, butterworth });
 }
 
 void LoudnessAAN::analyze (const OrvoSensors::InData& data)
 {
-    const auto isContinuous = data.startSample == lastStartSample + data.numSamples;
+    if (data.startSample != lastStartSample + data.numSamples)
+        weighting.reset();
 
-    for (size_t channel = 0; channel < (size_t) data.numChannels; ++channel)
-    {
-        auto& samples = channelBuffers[channel];
-        std::copy_n (data.channel[channel], samples.size(), samples.begin());
-
-        for (auto& filter : filters[channel])
-        {
-            if (! isContinuous)
-                filter.reset();
-
-            filter.processSamples (samples.data(), analysisBlockSamples);
-        }
-    }
+    weighting.process (data.channel, { channelBuffers[0].data(), channelBuffers[1].data() }, analysisBlockSamples,
+                       data.numChannels);
 
     pushAnalysisData ({ .startSample = data.startSample,
                         .timeStamp = data.timeStamp,

@@ -1,6 +1,7 @@
 // Measures each block's weighted loudness in whole decibels. Threads: as AudioAnalyzer.
 #pragma once
 
+#include "Core/StereoFilter.h"
 #include "Sensors/AudioAnalyzer.h"
 
 namespace OVM
@@ -13,13 +14,12 @@ public:
     void analyze (const OrvoSensors::InData&) override;
 
 private:
-    /** A high shelf and a high-pass in the manner of K-weighting, then the track's low cut in two stages. */
-    using Weighting = std::array<juce::SingleThreadedIIRFilter, 4>;
-
     float getLoudnessDb (int numChannels) const;
 
     int64 lastStartSample = 0;
-    std::array<Weighting, OrvoDefines::maxChannels> filters;
+
+    /** A high shelf and a high-pass in the manner of K-weighting, then the track's low cut in two stages. */
+    StereoFilter<4> weighting;
     std::array<std::array<float, OrvoDefines::analysisBlockSamples>, OrvoDefines::maxChannels> channelBuffers {};
 };
 } // namespace OVM

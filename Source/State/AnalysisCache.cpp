@@ -11,7 +11,7 @@ struct AnalysisModuleDVT::Cache::Reading
     int64 number;
     juce::ValueTree module;
     Choice<SourceType::Type> sourceType;
-    std::vector<std::pair<int64, TimeStampedValue>> blocks;
+    Values blocks;
 };
 
 AnalysisModuleDVT::Cache::Cache (const juce::ValueTree& instanceNode, Key cacheKey,
@@ -62,25 +62,48 @@ void AnalysisModuleDVT::Cache::merge (Reading& reading)
 
     lastMergedReading = reading.number;
     sourceType = reading.sourceType;
-    auto changed = reading.module != mergedModule;
+    const auto isNewModule = reading.module != mergedModule;
 
-    if (changed)
+    if (isNewModule)
     {
         std::swap (mergedModule, reading.module); // the old node is destroyed outside the lock
         values.clear();
         lastReadTimeStamp = 0;
     }
 
-    for (const auto& [startSample, block] : reading.blocks)
+    if (! reading.blocks.empty())
+        lastReadTimeStamp = reading.blocks.back().second.timeStamp;
+
+    if (mergeValues (reading.blocks) || isNewModule)
+        lastChangeTimeStamp = Clock::uniqueNow();
+}
+
+/** Of several blocks with one start sample the last counts. True when a value was added or changed. */
+bool AnalysisModuleDVT::Cache::mergeValues (Values& blocks)
+{
+    constexpr auto startsEarlier = [] (const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort (blocks.begin(), blocks.end(), startsEarlier);
+
+    const auto numKnown = std::ssize (values);
+    auto changed = false;
+
+    for (auto block = blocks.begin(); block != blocks.end(); ++block)
     {
-        const auto numBefore = values.size();
-        auto& entry = values.try_emplace (values.end(), startSample)->second;
-        changed = changed || values.size() != numBefore || entry.value != block.value;
-        entry = block;
-        lastReadTimeStamp = block.timeStamp;
+        if (block + 1 != blocks.end() && block[1].first == block->first)
+            continue;
+
+        const auto endOfKnown = values.begin() + numKnown;
+        const auto known = std::lower_bound (values.begin(), endOfKnown, *block, startsEarlier);
+        const auto isKnown = known != endOfKnown && known->first == block->first;
+        changed = changed || ! isKnown || known->second.value != block->second.value;
+
+        if (isKnown)
+            *known = *block;
+        else
+            values.push_back (*block);
     }
 
-    if (changed)
-        lastChangeTimeStamp = Clock::uniqueNow();
+    std::inplace_merge (values.begin(), values.begin() + numKnown, values.end(), startsEarlier);
+    return changed;
 }
 } // namespace OVM

@@ -19,6 +19,9 @@ public:
         int64 timeStamp = 0;
     };
 
+    /** Blocks with their start samples. */
+    using Values = std::vector<std::pair<int64, TimeStampedValue>>;
+
     /** Call it with the message lock held. A job that passes itself can be stopped, as in updateCache(). */
     Cache (const juce::ValueTree& instanceNode, Key, const Choice<SourceType::Type>&,
            juce::ThreadPoolJob* job = nullptr);
@@ -33,8 +36,8 @@ public:
 
     std::mutex mutex; ///< guards the fields below
     Choice<SourceType::Type> sourceType;
-    std::map<int64, TimeStampedValue> values; ///< by start sample
-    int64 lastReadTimeStamp = 0;              ///< of the newest block merged
+    Values values;               ///< sorted; in one piece, so that a reader has copied an hour in under a millisecond
+    int64 lastReadTimeStamp = 0; ///< of the newest block merged
 
     /** Clock::uniqueNow() at the last merge that changed `values`. The block's own stamp would hide a change that
         was analysed before an optimizer's last update but written after it.
@@ -46,6 +49,7 @@ private:
 
     std::optional<Reading> read (juce::ThreadPoolJob*);
     void merge (Reading&);
+    bool mergeValues (Values& blocks);
 
     juce::ValueTree mergedModule; ///< the node that `values` came from
     int64 lastMergedReading = 0;

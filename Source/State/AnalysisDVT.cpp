@@ -1,5 +1,7 @@
 #include "State/AnalysisDVT.h"
 
+#include <charconv>
+
 namespace OVM
 {
 std::vector<AnalysisModuleType::Type> AnalysisDVT::getModuleTypes() const
@@ -46,6 +48,34 @@ std::vector<juce::ValueTree> AnalysisModuleDVT::getBlocksAfter (int64 timeStamp)
 std::vector<juce::ValueTree> AnalysisModuleDVT::getAllBlocks() const
 {
     return getChildrenFrom (tree, 0);
+}
+
+/** The whole number that is written as this very text, as an integer or as a double. Void when there is none. */
+static juce::var toWholeNumber (std::string_view text)
+{
+    constexpr int64 largestWithoutExponent = 999'999;
+
+    int64 number = 0;
+    std::from_chars (text.data(), text.data() + text.size(), number);
+    const auto digits = std::to_string (number);
+
+    if (text == digits)
+        return number;
+
+    if (text == digits + ".0" && number != 0
+        && number == std::clamp (number, -largestWithoutExponent, largestWithoutExponent))
+        return (double) number;
+
+    return {};
+}
+
+void AnalysisBlockDVT::convertTextsToNumbers (juce::ValueTree& node)
+{
+    using namespace DVT::AnalysisBlock;
+
+    for (const auto* name : { &StartSample, &TimeStamp, &Hash, &BufferLength, &Data })
+        if (const auto number = toWholeNumber (node[*name].toString().toRawUTF8()); ! number.isVoid())
+            node.setProperty (*name, number, nullptr);
 }
 
 juce::ValueTree AnalysisBlockDVT::Block::createNode() const

@@ -48,6 +48,9 @@ struct AnalysisBlockDVT
         double data = 0.0;
     };
 
+    /** For a block read from XML, whose texts take half as much memory again. It is saved exactly as before. */
+    static void convertTextsToNumbers (juce::ValueTree& node);
+
     static int64 getStartSample (const juce::ValueTree& node) { return node[DVT::AnalysisBlock::StartSample]; }
     static int64 getTimeStamp (const juce::ValueTree& node) { return node[DVT::AnalysisBlock::TimeStamp]; }
     static double getData (const juce::ValueTree& node) { return node[DVT::AnalysisBlock::Data]; }

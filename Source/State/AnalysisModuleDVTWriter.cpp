@@ -11,8 +11,22 @@ namespace OVM
 {
 namespace
 {
-    /** The mirror searches the whole module for each changed block. From here on, copying it afresh is cheaper. */
-    constexpr size_t smallestBulkWrite = 500;
+    /** For each replaced block the mirror moves all later ones up. From here on, copying it afresh is cheaper. */
+    constexpr size_t smallestBulkWrite = 2000;
+
+    /** By its time stamp, since the module is in that order unless a damaged project says otherwise. */
+    int findBlock (const juce::ValueTree& module, const juce::ValueTree& block)
+    {
+        const auto indices = std::views::iota (0, module.getNumChildren());
+        const auto getTimeStampAt = [&] (int i) { return AnalysisBlockDVT::getTimeStamp (module.getChild (i)); };
+
+        for (const auto i :
+             std::ranges::equal_range (indices, AnalysisBlockDVT::getTimeStamp (block), {}, getTimeStampAt))
+            if (module.getChild (i) == block)
+                return i;
+
+        return module.indexOf (block);
+    }
 
     void sortByTimeStamp (std::vector<juce::ValueTree>& blocks)
     {
@@ -115,7 +129,7 @@ void AnalysisModuleDVTWriter::append (const std::vector<juce::ValueTree>& blocks
 
         if (const auto older = std::exchange (blocksByStartSample[AnalysisBlockDVT::getStartSample (block)], block);
             older.isValid())
-            tree.removeChild (older, nullptr);
+            tree.removeChild (findBlock (tree, older), nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/SafeXml.h"
 #include "Online/AnalyticsCenter.h"
+#include "State/AnalysisDVT.h"
 #include "State/ChannelInfoDVT.h"
 #include "State/GlobalData.h"
 
@@ -130,7 +131,13 @@ void InstanceDVTNoFields::deserialize (const juce::String& xml, bool keepIdentit
 juce::ValueTree InstanceDVTNoFields::parse (const juce::String& xml)
 {
     const auto element = parseXmlSafely (xml);
-    return element != nullptr ? juce::ValueTree::fromXml (*element) : juce::ValueTree();
+    auto stored = element != nullptr ? juce::ValueTree::fromXml (*element) : juce::ValueTree();
+
+    for (const auto& module : stored.getChildWithName (DVT::Instance::Analysis))
+        for (auto block : module)
+            AnalysisBlockDVT::convertTextsToNumbers (block);
+
+    return stored;
 }
 
 void InstanceDVTNoFields::restore (juce::ValueTree stored, bool keepIdentity)

@@ -21,6 +21,26 @@ private:
         const std::scoped_lock lock (cacheMutex);
         applyChange (cache, data, size, nullptr);
     }
+
+    // The base class looks for the new child from the front, past an hour's blocks. Ours are all appended.
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override
+    {
+        const auto last = parent.getNumChildren() - 1;
+        const auto index = parent.getChild (last) == child ? last : parent.indexOf (child);
+        const auto copy = child.createCopy();
+
+        const std::scoped_lock lock (cacheMutex);
+        findInCache (parent).addChild (copy, index, nullptr);
+    }
+
+    juce::ValueTree findInCache (const juce::ValueTree& node)
+    {
+        if (node == getRoot())
+            return cache;
+
+        const auto parent = node.getParent();
+        return parent.isValid() ? findInCache (parent).getChild (parent.indexOf (node)) : juce::ValueTree();
+    }
 };
 
 InstanceTreeCacher::InstanceTreeCacher (const InstanceDVTNoFields& live)

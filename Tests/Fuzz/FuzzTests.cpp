@@ -79,9 +79,9 @@ TEST (Fuzz, ADamagedStatePlaysFiniteAudioAndSavesAgain)
 
         if (run % 10 == 0)
         {
-            juce::MemoryBlock compressed;
-            StateBlob::append (toText (bytes), compressed);
-            bytes = mutator.mutateBytes ({ compressed.begin(), compressed.end() });
+            juce::MemoryOutputStream compressed;
+            juce::GZIPCompressorOutputStream (compressed).write (bytes.data(), bytes.size());
+            bytes = mutator.mutateBytes ({ static_cast<const char*> (compressed.getData()), compressed.getDataSize() });
         }
 
         // Into a live instance, whose siblings hold the damaged states of the runs before.

@@ -32,7 +32,10 @@ namespace
             Values values;
 
             for (const auto& [start, block] : cache.values)
+            {
+                EXPECT_TRUE (values.empty() || values.rbegin()->first < start) << "out of order: " << start;
                 values[start] = block.value;
+            }
 
             return values;
         }
@@ -100,6 +103,42 @@ TEST_F (AnalysisStore, AnEqualValueIsNoChange)
     getCached();
     EXPECT_EQ (cache.lastChangeTimeStamp, lastChange);
     EXPECT_EQ (cache.lastReadTimeStamp, noon + 1);
+}
+
+TEST_F (AnalysisStore, TheCacheSortsNewBlocksInAmongTheKnown)
+{
+    write ({ { 2048, noon, -4 }, { 1024, noon + 1, -2 } });
+    getCached();
+    write ({ { 1536, noon + 2, -3 }, { 2048, noon + 3, -5 }, { -512, noon + 4, -1 } });
+    EXPECT_EQ (getCached(), (Values { { -512, -1 }, { 0, -100 }, { 1024, -2 }, { 1536, -3 }, { 2048, -5 } }));
+
+    // Only a restored project holds two blocks for one start sample.
+    for (const auto value : { -6.0, -7.0 })
+        getLoudnessModule (instance).getRawTree().getParent().getChild (0).appendChild (
+            AnalysisBlockDVT::Block { 512, noon + 9, 0, 512, value }.createNode(), nullptr);
+
+    EXPECT_EQ (getCached().at (512), -7);
+}
+
+TEST (AnalysisBlockDVT, TurnsOnlyThoseTextsIntoNumbersThatAreSavedAlike)
+{
+    for (const auto& [text, converts] : { std::pair { "512", true },
+                                          { "-9223372036854775808", true },
+                                          { "-27.0", true },
+                                          { "-0.0", false },
+                                          { "007", false },
+                                          { "1000000.0", false },
+                                          { "-27.5", false },
+                                          { "9223372036854775808", false },
+                                          { "", false } })
+    {
+        juce::ValueTree block (DVT::AnalysisModule::AnalysisBlock, { { DVT::AnalysisBlock::Data, text } });
+        const auto savedBefore = block.toXmlString();
+        AnalysisBlockDVT::convertTextsToNumbers (block);
+
+        EXPECT_EQ (block[DVT::AnalysisBlock::Data].isString(), ! converts) << text;
+        EXPECT_EQ (block.toXmlString(), savedBefore);
+    }
 }
 
 TEST_F (AnalysisStore, TheCacheStartsAfreshAfterARestore)
