@@ -15,14 +15,18 @@ namespace OVM::Bench
 namespace
 {
     template <typename Measure>
-    double slowestOf (const Workload& project, Measure measure)
+    Wait forEachInstance (const Workload& project, Measure measure)
     {
-        auto slowest = 0.0;
+        Wait wait;
 
         for (auto* instance : project.getInstances())
-            slowest = std::max (slowest, measure (*instance));
+        {
+            const auto seconds = measure (*instance);
+            wait.wholeProject += seconds;
+            wait.slowestInstance = std::max (wait.slowestInstance, seconds);
+        }
 
-        return slowest;
+        return wait;
     }
 
     void runMessageLoop (int milliseconds)
@@ -114,32 +118,33 @@ double measureFFmpegCpu (const Workload& project)
     return secondsTaken ([&] { runProgram (command); }, childCpuClock);
 }
 
-double measureReturnFromExport (Workload& project)
+Wait measureReturnFromExport (Workload& project)
 {
     project.runExport();
 
     const Lab::Setup realTime { project.sampleRate, project.blockSize };
-    return slowestOf (project, [&] (auto& instance) { return secondsTaken ([&] { instance.prepare (realTime); }); });
+    return forEachInstance (project,
+                            [&] (auto& instance) { return secondsTaken ([&] { instance.prepare (realTime); }); });
 }
 
-double measureSave (Workload& project)
+Wait measureSave (Workload& project)
 {
-    return slowestOf (project, [] (auto& instance) { return secondsTaken ([&] { instance.save(); }); });
+    return forEachInstance (project, [] (auto& instance) { return secondsTaken ([&] { instance.save(); }); });
 }
 
-double measureRestore (Workload& project)
+Wait measureRestore (Workload& project)
 {
-    return slowestOf (project,
-                      [] (auto& instance)
-                      {
-                          const auto state = instance.save();
-                          return secondsTaken ([&] { instance.restore (state); });
-                      });
+    return forEachInstance (project,
+                            [] (auto& instance)
+                            {
+                                const auto state = instance.save();
+                                return secondsTaken ([&] { instance.restore (state); });
+                            });
 }
 
-double measurePresetClick (Workload& project)
+Wait measurePresetClick (Workload& project)
 {
-    return slowestOf (project, clickPresets);
+    return forEachInstance (project, clickPresets);
 }
 
 PlayFigures measurePlay (Workload& project, double seconds)

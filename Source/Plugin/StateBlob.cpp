@@ -35,6 +35,17 @@ namespace
 
         return size;
     }
+
+    /** Straight into the string's own buffer, since an hour's text has 80 MB. */
+    juce::String readText (juce::InputStream& stream, int numBytes)
+    {
+        juce::String text;
+        text.preallocateBytes ((size_t) numBytes + 1);
+
+        auto* const buffer = text.getCharPointer().getAddress();
+        buffer[std::max (0, stream.read (buffer, numBytes))] = '\0';
+        return text;
+    }
 } // namespace
 
 void append (const juce::ValueTree& instanceNode, juce::MemoryBlock& destination)
@@ -62,11 +73,8 @@ juce::String decode (const void* data, size_t size)
     if (inflatedSize > largestTextBytes)
         return {};
 
-    std::string inflated ((size_t) inflatedSize, '\0');
     inflater.setPosition (0);
-    inflater.read (inflated.data(), (int) inflated.size());
-
-    const auto text = toText (inflated);
+    const auto text = readText (inflater, (int) inflatedSize);
     return text.isNotEmpty() ? text : toText (bytes);
 }
 } // namespace OVM::StateBlob

@@ -82,7 +82,11 @@ void AnalysisModuleDVT::Cache::merge (Reading& reading)
 bool AnalysisModuleDVT::Cache::mergeValues (Values& blocks)
 {
     constexpr auto startsEarlier = [] (const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort (blocks.begin(), blocks.end(), startsEarlier);
+
+    if (! std::ranges::is_sorted (blocks, startsEarlier))
+        std::stable_sort (blocks.begin(), blocks.end(), startsEarlier);
+
+    values.reserve (blocks.size()); // at the least; spares a first export the growing in steps
 
     const auto numKnown = std::ssize (values);
     auto changed = false;
