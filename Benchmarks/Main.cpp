@@ -22,7 +22,7 @@ namespace
     constexpr int exportRounds = 3;
 
     /** A step of a project's life that makes the user wait, and its time. */
-    using Waits = std::vector<std::pair<juce::String, Wait>>;
+    using Waits = std::vector<std::pair<juce::String, double>>;
 
     void announce (const juce::String& step)
     {
@@ -101,11 +101,9 @@ namespace
 
         for (size_t i = 0; i < longWaits.size(); ++i)
         {
-            const auto& [what, wait] = longWaits[i];
-            table.add (what + ", slowest instance", wait.slowestInstance, largestShareOfLength * project.getSeconds(),
-                       "s");
-            table.add ("- all four, against a tenth of the length",
-                       wait.wholeProject / shortWaits[i].second.wholeProject, largestTimeRatio, "x");
+            const auto& [what, time] = longWaits[i];
+            table.add (what, time, largestShareOfLength * project.getSeconds(), "s");
+            table.add ("- against a tenth of the length", time / shortWaits[i].second, largestTimeRatio, "x");
         }
 
         return table;

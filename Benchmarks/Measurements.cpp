@@ -15,18 +15,14 @@ namespace OVM::Bench
 namespace
 {
     template <typename Measure>
-    Wait forEachInstance (const Workload& project, Measure measure)
+    double slowestOf (const Workload& project, Measure measure)
     {
-        Wait wait;
+        auto slowest = 0.0;
 
         for (auto* instance : project.getInstances())
-        {
-            const auto seconds = measure (*instance);
-            wait.wholeProject += seconds;
-            wait.slowestInstance = std::max (wait.slowestInstance, seconds);
-        }
+            slowest = std::max (slowest, measure (*instance));
 
-        return wait;
+        return slowest;
     }
 
     void runMessageLoop (int milliseconds)
@@ -118,33 +114,32 @@ double measureFFmpegCpu (const Workload& project)
     return secondsTaken ([&] { runProgram (command); }, childCpuClock);
 }
 
-Wait measureReturnFromExport (Workload& project)
+double measureReturnFromExport (Workload& project)
 {
     project.runExport();
 
     const Lab::Setup realTime { project.sampleRate, project.blockSize };
-    return forEachInstance (project,
-                            [&] (auto& instance) { return secondsTaken ([&] { instance.prepare (realTime); }); });
+    return slowestOf (project, [&] (auto& instance) { return secondsTaken ([&] { instance.prepare (realTime); }); });
 }
 
-Wait measureSave (Workload& project)
+double measureSave (Workload& project)
 {
-    return forEachInstance (project, [] (auto& instance) { return secondsTaken ([&] { instance.save(); }); });
+    return slowestOf (project, [] (auto& instance) { return secondsTaken ([&] { instance.save(); }); });
 }
 
-Wait measureRestore (Workload& project)
+double measureRestore (Workload& project)
 {
-    return forEachInstance (project,
-                            [] (auto& instance)
-                            {
-                                const auto state = instance.save();
-                                return secondsTaken ([&] { instance.restore (state); });
-                            });
+    return slowestOf (project,
+                      [] (auto& instance)
+                      {
+                          const auto state = instance.save();
+                          return secondsTaken ([&] { instance.restore (state); });
+                      });
 }
 
-Wait measurePresetClick (Workload& project)
+double measurePresetClick (Workload& project)
 {
-    return forEachInstance (project, clickPresets);
+    return slowestOf (project, clickPresets);
 }
 
 PlayFigures measurePlay (Workload& project, double seconds)

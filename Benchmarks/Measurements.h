@@ -11,16 +11,11 @@ double measureExportCpu (Workload&);
 /** Of an FFmpeg filter graph that does a like job on the same stems. */
 double measureFFmpegCpu (const Workload&);
 
-/** How long a step keeps the user waiting. */
-struct Wait
-{
-    double wholeProject = 0, slowestInstance = 0;
-};
-
-Wait measureReturnFromExport (Workload&);
-Wait measureSave (Workload&);
-Wait measureRestore (Workload&);
-Wait measurePresetClick (Workload&); ///< leaves other presets chosen
+// Each of these gives the time of the slowest instance.
+double measureReturnFromExport (Workload&);
+double measureSave (Workload&);
+double measureRestore (Workload&);
+double measurePresetClick (Workload&); ///< leaves other presets chosen
 
 struct PlayFigures
 {
