@@ -11,6 +11,15 @@ constexpr int analysisBlockSamples = 512;
 /** Filters and dynamics are designed for this rate, whatever the host's is. The presets are tuned to that. */
 constexpr int designSampleRate = 48000;
 
+/** The length of the pieces of a block that is too long. They are even, because what counts as a jump of the host's
+    position goes by the length of the piece before it.
+*/
+constexpr int getPieceSamples (int numSamples, int longestPiece)
+{
+    const auto numPieces = (numSamples - 1) / longestPiece + 1;
+    return (numSamples - 1) / numPieces + 1;
+}
+
 using Channels = std::array<float*, maxChannels>;
 
 /** One audio block as it is handed to the engine. */

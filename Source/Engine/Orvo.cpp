@@ -164,6 +164,10 @@ void Orvo::updateCurrentDataTree()
     currentData = std::make_unique<CurrentDataDVT> (instance.getCurrentData());
     updateSampleRate();
     currentData->setOnPropertyChanged ([this] { updateSampleRate(); }, DVT::CurrentData::SampleRate);
+
+    // A restored state brings the rate at which it was saved, and the host need not prepare us again.
+    if (hostSampleRate != 0)
+        triggerAsyncUpdate();
 }
 
 void Orvo::updateSampleRate()

@@ -127,9 +127,17 @@ void OrvomixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     const auto position = getSmoothedPosition (numSamples);
     const auto capacity = inputCopy.getNumSamples() > 0 ? inputCopy.getNumSamples() : Orvo::maxBlockSamples;
+    const auto pieceSamples = OrvoDefines::getPieceSamples (numSamples, capacity);
+    bypassDelay->listen (buffer);
 
-    for (int offset = 0; offset < numSamples; offset += capacity)
-        processPiece (buffer, offset, std::min (capacity, numSamples - offset), position + offset);
+    for (int offset = 0; offset < numSamples; offset += pieceSamples)
+        processPiece (buffer, offset, std::min (pieceSamples, numSamples - offset), position + offset);
+}
+
+void OrvomixAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const std::scoped_lock lock (engineMutex);
+    bypassDelay->process (buffer, getLatencySamples());
 }
 
 /** Absorbs the jitter of the host's transport, so that the samples stay continuous until there is a real jump. */
@@ -182,6 +190,7 @@ void OrvomixAudioProcessor::prepareToPlay (double sampleRate, int blockSize, boo
     {
         const std::scoped_lock lock (engineMutex);
         inputCopy.setSize (getTotalNumInputChannels(), getInputCopySamples (blockSize));
+        bypassDelay->clear();
         samplesSincePrepare = 0;
 
         if (fromWrapper)

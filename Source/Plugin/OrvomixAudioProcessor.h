@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Core/Host.h"
+#include "Plugin/BypassDelay.h"
 #include "Plugin/PlayStateQueue.h"
 #include "Plugin/SmartAudioProcessor.h"
 #include "State/InstanceTreeCacher.h"
@@ -27,6 +28,8 @@ public:
 
     using SmartAudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using SmartAudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -83,6 +86,7 @@ private:
 
     std::mutex engineMutex; ///< guards all below
     std::unique_ptr<Orvo> engine;
+    const std::unique_ptr<BypassDelay> bypassDelay = std::make_unique<BypassDelay>();
     juce::AudioBuffer<float> inputCopy;
     int64 lastHostPosition = 0, samplesProcessed = 0, samplesSincePrepare = 0;
     int lastNumSamples = 0;

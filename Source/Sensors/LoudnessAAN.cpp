@@ -15,10 +15,11 @@ LoudnessAAN::LoudnessAAN (const juce::ValueTree& analysisModuleNode) : AudioAnal
     const auto sourceType = InstanceDVTNoFields (analysisModuleNode.getParent().getParent()).getSourceType();
     const auto cornerHz = sourceType.value == SourceType::Voice ? voiceCornerHz : otherCornerHz;
 
-    const auto shelf = juce::IIRCoefficients::makeHighShelf (designSampleRate, shelfHz, shelfQ, shelfGain);
-    const juce::IIRCoefficients fixedHighPass (0.99504429, -1.99008858, 0.99504429, 1.0, -1.99007630, 0.99010092);
-    const auto butterworth = juce::IIRCoefficients::makeHighPass (designSampleRate, cornerHz);
-    weighting.setCoefficients ({ shelf, fixedHighPass, butterworth, butterworth });
+    const auto shelfFilters = juce::IIRCoefficients::makeHighShelf (designSampleRate, shelfHz, shelfQ, shelfGain);
+    const juce::IIRCoefficients fixedHighPassFilters (0.99504429, -1.99008858, 0.99504429, 1.0, -1.99007630,
+                                                      0.99010092);
+    const auto butterworthFilters = juce::IIRCoefficients::makeHighPass (designSampleRate, cornerHz);
+    weighting.setCoefficients ({ shelfFilters, fixedHighPassFilters, butterworthFilters, butterworthFilters });
 }
 
 void LoudnessAAN::analyze (const OrvoSensors::InData& data)

@@ -14,6 +14,9 @@ namespace
     /** For each replaced block the mirror moves all later ones up. From here on, copying it afresh is cheaper. */
     constexpr size_t smallestBulkWrite = 2000;
 
+    /** The module itself does the same. From here on, putting all of it in order once is cheaper. */
+    constexpr size_t smallestResortedWrite = 10'000;
+
     /** By its time stamp, since the module is in that order unless a damaged project says otherwise. */
     int findBlock (const juce::ValueTree& module, const juce::ValueTree& block)
     {
@@ -98,7 +101,7 @@ void AnalysisModuleDVTWriter::addAnalysisBlocks (std::vector<juce::ValueTree> bl
         if (replaceInPlace || blocks.size() >= smallestBulkWrite)
             pauser.emplace (InstanceDVT (tree.getParent().getParent()).getID());
 
-        if (replaceInPlace)
+        if (replaceInPlace || blocks.size() >= smallestResortedWrite)
             putInPlace (blocks);
         else
             append (blocks);

@@ -116,6 +116,44 @@ TEST (Processing, ABrokenSampleIsTakenAsSilence)
         EXPECT_TRUE (run (broken) == clean) << broken;
 }
 
+TEST (Processing, ABypassedTrackStaysInTimeFromItsFirstSample)
+{
+    HostedProcessor host;
+    host.prepare();
+    host.play (20);
+
+    auto block = host.makeTone (20'000);
+    juce::MidiBuffer midi;
+    host.processor.processBlockBypassed (block, midi);
+
+    host.position -= host.processor.getLatencySamples();
+    const auto expected = host.makeTone (20'000);
+
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_TRUE (std::equal (block.getReadPointer (channel), block.getReadPointer (channel) + 20'000,
+                                 expected.getReadPointer (channel)));
+}
+
+TEST (Processing, ASlightlyTooLongBlockDoesNotTurnTheNextStepIntoAJump)
+{
+    HostedProcessor host (SourceType::Master);
+    host.prepare (true, 128);
+    host.play (10, 514);
+    host.position += 1028; // too far to be jitter; a jump only if more than four of the last piece
+    const auto output = host.play (2, 512);
+    EXPECT_GT (output.getMagnitude (0, 100, 100), 0.01f);
+}
+
+TEST (Processing, ARestoredStateTakesTheHostsSampleRate)
+{
+    HostedProcessor host;
+    const auto savedAt48000 = host.save();
+    host.prepare (false, 512, 96000.0);
+    host.restore (savedAt48000);
+    deliverPostedMessages();
+    EXPECT_EQ (CurrentDataDVT (host.instance.getCurrentData()).sampleRate.get(), 96000);
+}
+
 TEST (Processing, SteadyPlayAllocatesNothing)
 {
     ASSERT_GT (countAllocations ([] { HostedProcessor(); }), 0);

@@ -111,10 +111,14 @@ namespace
             if (block.numSamples <= announced)
                 return JuceVST3Component::process (block);
 
-            tresult result = announced > 0 ? kResultTrue : kResultFalse;
+            if (announced < 1)
+                return kResultFalse;
 
-            for (int offset = 0; result == kResultTrue && offset < block.numSamples; offset += announced)
-                result = processPiece (block, offset, std::min (announced, block.numSamples - offset));
+            const auto pieceSamples = OrvoDefines::getPieceSamples (block.numSamples, announced);
+            tresult result = kResultTrue;
+
+            for (int offset = 0; result == kResultTrue && offset < block.numSamples; offset += pieceSamples)
+                result = processPiece (block, offset, std::min (pieceSamples, block.numSamples - offset));
 
             return result;
         }
