@@ -230,7 +230,10 @@ void GoalOptimizer::triggerBreakPointsUpdate (ForceUpdateAndSynchronous force)
 
 void GoalOptimizer::finishPendingUpdate()
 {
-    if (isUpdateDue || (inputs && ! isWritten))
+    // A voice that was inactive when it was deleted has gone unnoticed.
+    const auto isGone = [] (const auto& sibling) { return ! OrvoBrains::getLastChange (sibling.first); };
+
+    if (isUpdateDue || (inputs && (! isWritten || std::ranges::any_of (inputs->siblings, isGone))))
         addBreakPointUpdateJob (true);
 }
 

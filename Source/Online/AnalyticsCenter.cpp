@@ -142,7 +142,11 @@ void AnalyticsCenter::logHostDescription() const
     const auto& host = Host::current();
     const auto system = juce::SystemStats::getOperatingSystemName();
     const auto name = host.type != juce::PluginHostType::UnknownHost ? host.description : getPathPart (host.path, 0);
-    const auto details = getPathPart (host.path, levelsUpToBundle);
+    auto details = getPathPart (host.path, levelsUpToBundle);
+
+    // For a host that is installed in the user's own folder, that would be the user's name.
+    if (details.equalsIgnoreCase (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFileName()))
+        details.clear();
 
     const auto logFact = [] (const juce::Identifier& action, const juce::String& label)
     { logAction (EventCategoryIDs::host, action.toString(), label); };

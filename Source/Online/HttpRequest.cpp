@@ -20,13 +20,15 @@ struct HttpRequest::Connection
         curl_easy_setopt (transfer, CURLOPT_USERAGENT, "curl/" LIBCURL_VERSION);
         curl_easy_setopt (transfer, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt (transfer, CURLOPT_TIMEOUT_MS, long { timeoutMs });
-        curl_easy_setopt (transfer, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt (transfer, CURLOPT_MAXREDIRS, long { mostRedirects });
         curl_easy_setopt (transfer, CURLOPT_WRITEFUNCTION, &receive);
         curl_easy_setopt (transfer, CURLOPT_WRITEDATA, this);
 
+        // A redirected POST would go on without its data, and still be answered with success.
         if (const auto data = url.getPostData(); data.isNotEmpty())
             curl_easy_setopt (transfer, CURLOPT_COPYPOSTFIELDS, data.toRawUTF8());
+        else
+            curl_easy_setopt (transfer, CURLOPT_FOLLOWLOCATION, 1L);
 
         curl_multi_add_handle (driver, transfer);
     }

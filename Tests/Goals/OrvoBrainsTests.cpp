@@ -244,6 +244,18 @@ TEST (OrvoBrains, ClosingAVoiceLeavesTheCurveUntilTheNextExport)
     EXPECT_EQ (project.music().getGainDb (inEarlySpeech), duckedDb);
 }
 
+TEST (OrvoBrains, AnExportForgetsAVoiceThatWasInactiveWhenItWasDeleted)
+{
+    Project project;
+    project.learn();
+    project.tracks.back()->instance.lastPlayStateUpdate = 1;
+    project.music().report (InstancePlayState::ProcessRealTime);
+    project.tracks.pop_back();
+
+    project.music().brains->setNonRealtime (true);
+    EXPECT_EQ (project.music().getGainDb (inLateSpeech), levelledDb);
+}
+
 TEST (OrvoBrains, NonsenseInARestoredStateGivesFiniteGains)
 {
     constexpr auto lowest = std::numeric_limits<int64>::min(), highest = std::numeric_limits<int64>::max();

@@ -71,9 +71,12 @@ TEST (AnalyticsCenter, WithoutACollectorItOnlyCounts)
 
 TEST (AnalyticsCenter, NamesTheHostWithoutItsPath)
 {
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
     for (const auto& [host, description] : {
              std::pair { Host { "C:\\Users\\Ann\\Video\\Cutter\\bin\\cut.exe", 0, "Unknown" }, "cut.exe (Video)" },
              { Host { "/opt/Suite/Cutter/bin/cut", Host::kestraneHalvern, "Known" }, "Known (Suite)" },
+             { Host { home.getChildFile ("opt/Cutter/cut").getFullPathName(), 0, "Unknown" }, "cut ()" },
              { Host { "/bin/cut", 0, "Unknown" }, "cut ()" },
          })
     {

@@ -76,8 +76,14 @@ TEST (GoogleAnalyticsDestination, OffersARefusedBatchAgainAfterLongerAndLongerWa
 
 TEST (GoogleAnalyticsDestination, OnlyA2xxAnswerCountsAsSentAndThePeriodNeverOverflows)
 {
+#if JUCE_LINUX
+    const Collector::Reply redirect = "HTTP/1.1 301 Moved\r\nLocation: /elsewhere\r\nConnection: close\r\n\r\n";
+#else
+    const auto redirect = Collector::answer (304); // the framework's stream posts the data again when it is redirected
+#endif
+
     const Collector collector (
-        { Collector::answer (404), "", Collector::answer (304), Collector::answer (204), Collector::answer (500) });
+        { Collector::answer (404), "", redirect, Collector::answer (204), Collector::answer (500) });
     GoogleAnalyticsDestination destination;
 
     for (const auto periodMs : { 2000, 4000, 8000, 1000 })
