@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/Logger.h"
 #include "Core/MessageLock.h"
+#include "Core/TimedMessageLock.h"
 #include "Engine/Orvo.h"
 #include "Online/AnalyticsCenter.h"
 #include "Plugin/OrvomixAudioProcessorEditor.h"
@@ -18,6 +19,9 @@ namespace
     constexpr int announcedBlocksInInputCopy = 4;
     constexpr int longestJitterInBlocks = 2;
     constexpr double shortestExportInLookAheads = 1.5;
+
+    /** Longer than the longest that our own work holds the message thread, far shorter than a hang. */
+    constexpr std::chrono::milliseconds patienceBeforeRestore { 100 };
 
     /** One sample beyond this, or one that is not a number, would stay in the filters and limiters for good. */
     constexpr float largestSample = 1.0e6f;
@@ -105,9 +109,22 @@ void OrvomixAudioProcessor::updateTrackProperties (const TrackProperties& proper
 void OrvomixAudioProcessor::hintFromMessageThread()
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         hintHostDirty();
+    }
     else
+    {
+        hintPending = true;
         triggerAsyncUpdate();
+    }
+}
+
+void OrvomixAudioProcessor::handleAsyncUpdate()
+{
+    applyPendingRestores();
+
+    if (hintPending.exchange (false))
+        hintHostDirty();
 }
 
 //==============================================================================
@@ -213,6 +230,9 @@ void OrvomixAudioProcessor::startProcessing (bool offline)
     {
         const MessageLock lock;
 
+        // A clone is made by a restore, which may still be waiting for the message thread.
+        applyPendingRestores();
+
         if (instance.getClonedFromID() != 0)
         {
             if (offline)
@@ -307,23 +327,75 @@ void OrvomixAudioProcessor::catchUpOnAllPlayStates()
 //==============================================================================
 void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    StateBlob::append (cacher->getCopyOfCache(), destData);
+    StateBlob::append (getStateToSave(), destData);
 
     if (hostType != Host::tavellSondrix)
         hintHostDirty();
 }
 
-void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+/** A restore that is still waiting for the message thread is what the host has given us last: it is saved as such. */
+juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
-    const auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
-    const MessageLock lock;
+    juce::ValueTree waiting;
 
     {
-        const InstanceTreeCacher::ScopedPauser pauser (instance.id);
-        instance.restore (stored, false);
+        const std::scoped_lock lock (pendingRestoresMutex);
+        const auto found = std::find_if (pendingRestores.rbegin(), pendingRestores.rend(),
+                                         [] (const auto& stored) { return stored.isValid(); });
+
+        if (found != pendingRestores.rend())
+            waiting = *found;
     }
 
-    updatePlayState (InstancePlayState::Initial);
+    const auto mirror = cacher->getCopyOfCache();
+    return waiting.isValid() ? InstanceDVT::foreseeRestore (waiting, mirror) : mirror;
+}
+
+void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
+
+    {
+        const std::scoped_lock lock (pendingRestoresMutex);
+        pendingRestores.push_back (std::move (stored));
+    }
+
+    if (const TimedMessageLock lock (patienceBeforeRestore); lock.lockWasGained())
+        applyPendingRestores();
+    else
+        triggerAsyncUpdate();
+}
+
+void OrvomixAudioProcessor::applyPendingRestores()
+{
+    jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
+
+    for (;;)
+    {
+        juce::ValueTree stored;
+
+        {
+            const std::scoped_lock lock (pendingRestoresMutex);
+
+            if (pendingRestores.empty())
+                return;
+
+            stored = pendingRestores.front();
+        }
+
+        {
+            // A copy, because the restore takes the children out of what it is given, which a save may be reading.
+            const InstanceTreeCacher::ScopedPauser pauser (instance.id);
+            instance.restore (stored.isValid() ? stored.createCopy() : stored, false);
+        }
+
+        {
+            const std::scoped_lock lock (pendingRestoresMutex);
+            pendingRestores.pop_front();
+        }
+
+        updatePlayState (InstancePlayState::Initial);
+    }
 }
 
 void OrvomixAudioProcessor::saveStateToFile (const juce::File& file)

@@ -8,6 +8,8 @@
 #include "Plugin/SmartAudioProcessor.h"
 #include "State/InstanceTreeCacher.h"
 
+#include <deque>
+
 namespace OVM
 {
 class Orvo;
@@ -64,13 +66,16 @@ private:
     bool isTooShortAnExport();
     void copyBackToOrigin();
 
+    juce::ValueTree getStateToSave();
+    void applyPendingRestores();
+
     void updatePlayState (InstancePlayState::State);
     void processAsyncPlayStateUpdate();
     static void catchUpOnAllPlayStates();
     void hintFromMessageThread();
 
     void timerCallback() override { processAsyncPlayStateUpdate(); }
-    void handleAsyncUpdate() override { hintHostDirty(); }
+    void handleAsyncUpdate() override;
     void mouseDown (const juce::MouseEvent&) override { hintHostDirty(); }
 
     static inline std::vector<OrvomixAudioProcessor*> liveProcessors; ///< guarded by the message lock
@@ -83,6 +88,14 @@ private:
     std::shared_ptr<InstanceTreeCacher> cacher;
 
     PlayStateQueue playStateFifo;
+
+    /** Restores that wait for the message lock, oldest first. A host may hold a lock of its own around a restore while
+        its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each is
+        applied under the message lock, and stays here until the mirror has it, so that a save in between finds it. */
+    std::mutex pendingRestoresMutex;
+    std::deque<juce::ValueTree> pendingRestores;
+
+    std::atomic<bool> hintPending { false };
 
     std::mutex engineMutex; ///< guards all below
     std::unique_ptr<Orvo> engine;

@@ -26,20 +26,30 @@ namespace
         return (juce::uint64) later - (juce::uint64) earlier <= (juce::uint64) milliseconds;
     }
 
+    using IsLive = bool (*) (int64 id);
+
+    /** Needs the message lock. */
     bool isLive (int64 id)
     {
         const auto registry = GlobalData::getIfExists();
         return registry != nullptr && ! registry->getInstancesWithID (id).empty();
     }
 
-    int64 drawUnusedID()
+    /** Any thread. */
+    bool hasLiveMirror (int64 id)
+    {
+        const auto registry = GlobalData::getIfExists();
+        return registry != nullptr && registry->findInstanceTreeCacher (id) != nullptr;
+    }
+
+    int64 drawUnusedID (IsLive isLive)
     {
         for (;;)
             if (const auto id = juce::Random().nextInt64(); id > 0 && ! isLive (id))
                 return id;
     }
 
-    void settleIdentity (InstanceDVT stored, const InstanceDVT& live, bool keepIdentity)
+    void settleIdentity (InstanceDVT stored, const InstanceDVT& live, bool keepIdentity, IsLive isLive)
     {
         if (keepIdentity)
         {
@@ -49,7 +59,7 @@ namespace
         }
         else if (stored.getID() < 1)
         {
-            stored.id = drawUnusedID();
+            stored.id = drawUnusedID (isLive);
         }
         else if (isLive (stored.id))
         {
@@ -148,7 +158,7 @@ void InstanceDVTNoFields::restore (juce::ValueTree stored, bool keepIdentity)
         return;
     }
 
-    settleIdentity (InstanceDVT (stored), getWithFields(), keepIdentity);
+    settleIdentity (InstanceDVT (stored), getWithFields(), keepIdentity, isLive);
     tree.copyPropertiesFrom (stored, nullptr);
 
     auto channelInfo = tree.getOrCreateChildWithName (DVT::Instance::ChannelInfo, nullptr);
@@ -159,6 +169,20 @@ void InstanceDVTNoFields::restore (juce::ValueTree stored, bool keepIdentity)
 
     for (const auto& child : detachContent (stored))
         tree.appendChild (child, nullptr);
+}
+
+juce::ValueTree InstanceDVTNoFields::foreseeRestore (const juce::ValueTree& stored, const juce::ValueTree& mirror)
+{
+    if (! stored.isValid())
+        return mirror;
+
+    auto restored = stored.createCopy();
+    settleIdentity (InstanceDVT (restored), InstanceDVT (mirror), false, hasLiveMirror);
+
+    if (! restored.getChildWithName (DVT::Instance::ChannelInfo).isValid())
+        restored.addChild (mirror.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
+
+    return restored;
 }
 
 void InstanceDVT::updatePlayState (TimeStampedPlayState update)

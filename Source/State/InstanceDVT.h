@@ -40,6 +40,10 @@ public:
     /** The two halves of deserialize(). Parsing needs no lock, so a host's thread can do it first. */
     static juce::ValueTree parse (const juce::String& xml);
     void restore (juce::ValueTree stored, bool keepIdentity);
+
+    /** The node that restore (stored, false) would make of the instance whose mirror is given. Any thread: it tells the
+        live instances by the registry's mirrors, and so may draw another fresh ID than the restore will. */
+    static juce::ValueTree foreseeRestore (const juce::ValueTree& stored, const juce::ValueTree& mirror);
 };
 
 class InstanceDVT : public InstanceDVTNoFields

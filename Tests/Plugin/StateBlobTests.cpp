@@ -6,6 +6,57 @@
 
 namespace OVM::Test
 {
+namespace
+{
+    const juce::Identifier roundProperty { "Test.Round" };
+
+    /** A state of the instance that differs from the others in its round, under an ID that no instance has. */
+    std::vector<juce::MemoryBlock> makeRounds (const InstanceDVT& instance, int numRounds)
+    {
+        std::vector<juce::MemoryBlock> blobs;
+
+        for (int round = 1; round <= numRounds; ++round)
+        {
+            auto state = instance.getRawTree().createCopy();
+            state.setProperty (DVT::Instance::ID, 4242, nullptr).setProperty (roundProperty, round, nullptr);
+            StateBlob::append (state, blobs.emplace_back());
+        }
+
+        return blobs;
+    }
+
+    int readRound (const juce::MemoryBlock& blob)
+    {
+        return InstanceDVT::parse (StateBlob::decode (blob.getData(), blob.getSize()))[roundProperty];
+    }
+
+    /** As in a host that holds a lock of its own around the work, while its message thread waits for that lock: the
+        message loop stands still until the work is done. False when the work could not end without the loop, which is
+        then run, so that the test ends. */
+    template <typename Work>
+    bool finishesWhileTheMessageThreadWaits (Work work)
+    {
+        auto done = std::async (std::launch::async, std::move (work));
+        const auto finished = done.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
+
+        while (done.wait_for (std::chrono::seconds (0)) != std::future_status::ready)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        done.get();
+        return finished;
+    }
+
+    struct PropertyRecorder : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override
+        {
+            if (property == roundProperty)
+                values.push_back (node[property]);
+        }
+
+        std::vector<int> values;
+    };
+} // namespace
 
 static juce::MemoryBlock toBlob (const std::string& bytes)
 {
@@ -61,6 +112,47 @@ TEST (StateBlob, GoesThroughAFileAsPlainXml)
 
     copy.processor.loadStateFromFile (file.getFile());
     EXPECT_EQ (copy.instance.getClonedFromID(), origin.instance.getID());
+}
+
+TEST (StateBlob, RestoresOnAHostThreadWithoutWaitingForTheMessageThreadEachInItsTurn)
+{
+    HostedProcessor host;
+    const auto rounds = makeRounds (host.instance, 4);
+    PropertyRecorder recorder;
+    auto node = host.instance.getRawTree();
+    node.addListener (&recorder);
+
+    EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
+        [&]
+        {
+            for (const auto& blob : rounds)
+            {
+                host.restore (blob);
+                EXPECT_EQ (readRound (host.save()), readRound (blob));
+            }
+        }));
+
+    ASSERT_TRUE (waitUntil ([&] { return recorder.values.size() == rounds.size(); }));
+    EXPECT_EQ (recorder.values, (std::vector { 1, 2, 3, 4 }));
+    EXPECT_EQ (readRound (host.save()), 4);
+    EXPECT_EQ (host.instance.getID(), 4242);
+    EXPECT_EQ (host.getPlayState(), InstancePlayState::Initial);
+    node.removeListener (&recorder);
+}
+
+TEST (StateBlob, ARestoreThatWaitsGoesWithItsInstance)
+{
+    auto host = std::make_unique<HostedProcessor>();
+    const auto rounds = makeRounds (host->instance, 2);
+    EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
+        [&]
+        {
+            for (const auto& blob : rounds)
+                host->restore (blob);
+        }));
+
+    host.reset();
+    deliverPostedMessages();
 }
 
 TEST (StateBlob, ADamagedOneLeavesWhatWasLearned)
