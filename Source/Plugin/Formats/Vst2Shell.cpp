@@ -10,6 +10,7 @@
 #undef Component
 #undef Point
 
+#include "Core/OrvoDefines.h"
 #include "Plugin/Formats/FrameworkUser.h"
 #include "Plugin/Formats/ProcessorFactory.h"
 
@@ -31,14 +32,22 @@ namespace
         ShellWrapper (Vst2::audioMasterCallback host, SmartAudioProcessor& owned)
             : JuceVSTWrapper (host, juce::rawToUniquePtr (&owned)), isShell (owned.noIdGiven), name (owned.getName())
         {
-            getAEffect()->dispatcher = dispatch;
+            auto& effect = *getAEffect();
+            effect.dispatcher = dispatch;
+            effect.processReplacing = processInPieces<float, &JuceVSTWrapper::processReplacing>;
+            effect.processDoubleReplacing = processInPieces<double, &JuceVSTWrapper::processDoubleReplacing>;
             freeMessageThread();
+        }
+
+        static ShellWrapper& of (Vst2::AEffect* effect)
+        {
+            return static_cast<ShellWrapper&> (*static_cast<JuceVSTWrapper*> (effect->object));
         }
 
         static Vst2::VstIntPtr dispatch (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index,
                                          Vst2::VstIntPtr value, void* pointer, float option)
         {
-            const auto& wrapper = static_cast<ShellWrapper&> (*static_cast<JuceVSTWrapper*> (effect->object));
+            auto& wrapper = of (effect);
 
             switch (opcode)
             {
@@ -46,8 +55,92 @@ namespace
                 case Vst2::effShellGetNextPlugin: return handleShellGetNextPlugin (pointer);
                 case Vst2::effGetEffectName:
                 case Vst2::effGetProductString: writeName (wrapper.name, pointer); return 1;
-                default: return dispatcherCB (effect, opcode, index, value, pointer, option);
+                case Vst2::effSetBlockSize: wrapper.announceBlockSize ((int) value); break;
+                case Vst2::effMainsChanged:
+                {
+                    const auto answer = dispatcherCB (effect, opcode, index, value, pointer, option);
+                    wrapper.longestPiece = wrapper.announcedBlockSize.load(); // the scratch channels are gone
+                    return answer;
+                }
+                default: break;
             }
+
+            return dispatcherCB (effect, opcode, index, value, pointer, option);
+        }
+
+        /** The stock wrapper copies shared and missing outputs into scratch channels of twice the block size that the
+            host announced, whatever the length of the block. So it is handed pieces no longer than the announced size,
+            and the host's position moves on with each piece. A host that announces no size at all gets silence.
+        */
+        template <typename Sample, void (JuceVSTWrapper::*stockProcess) (Sample**, Sample**, juce::int32)>
+        static void processInPieces (Vst2::AEffect* effect, Sample** inputs, Sample** outputs,
+                                     Vst2::VstInt32 numSamples)
+        {
+            auto& wrapper = of (effect);
+            const auto longestPiece = wrapper.longestPiece.load (std::memory_order_relaxed);
+            const auto numInputs = effect->numInputs, numOutputs = effect->numOutputs;
+
+            // The processor takes at most stereo, so the stock wrapper offers no more channels than that.
+            if (numSamples <= longestPiece || std::max (numInputs, numOutputs) > OrvoDefines::maxChannels)
+                return (wrapper.*stockProcess) (inputs, outputs, numSamples);
+
+            if (longestPiece < 1)
+                return silence (outputs, numOutputs, numSamples);
+
+            const auto pieceSamples = OrvoDefines::getPieceSamples (numSamples, longestPiece);
+            std::array<Sample*, OrvoDefines::maxChannels> pieceInputs {}, pieceOutputs {};
+
+            for (int offset = 0; offset < numSamples; offset += pieceSamples)
+            {
+                moveOn (inputs, numInputs, offset, pieceInputs);
+                moveOn (outputs, numOutputs, offset, pieceOutputs);
+                wrapper.pieceOffset = offset;
+                (wrapper.*stockProcess) (pieceInputs.data(), pieceOutputs.data(),
+                                         std::min (pieceSamples, numSamples - offset));
+            }
+
+            wrapper.pieceOffset = 0;
+        }
+
+        /** A missing channel stays missing. */
+        template <typename Sample>
+        static void moveOn (Sample* const* channels, int numChannels, int offset,
+                            std::array<Sample*, OrvoDefines::maxChannels>& piece)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto* samples = channels != nullptr ? channels[channel] : nullptr;
+                piece[(size_t) channel] = samples != nullptr ? samples + offset : nullptr;
+            }
+        }
+
+        template <typename Sample>
+        static void silence (Sample* const* channels, int numChannels, int numSamples)
+        {
+            for (int channel = 0; channel < numChannels && channels != nullptr; ++channel)
+                if (auto* samples = channels[channel])
+                    std::fill_n (samples, numSamples, Sample {});
+        }
+
+        /** The scratch channels are made at the size announced when they are first needed, and dropped at a resume or
+            suspend. Some hosts announce a new size while we run, so until the next of those a piece must fit the
+            smallest size announced since the last. */
+        void announceBlockSize (int blockSize)
+        {
+            announcedBlockSize = blockSize;
+            longestPiece = std::min (longestPiece.load(), blockSize);
+        }
+
+        /** The processor goes by the position in samples alone. */
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            auto position = JuceVSTWrapper::getPosition();
+
+            if (position.hasValue())
+                if (const auto samples = position->getTimeInSamples())
+                    position->setTimeInSamples (*samples + pieceOffset);
+
+            return position;
         }
 
         /** The list is given once for each load of the module, whichever instance is asked. */
@@ -68,8 +161,12 @@ namespace
             text.copyToUTF8 (static_cast<char*> (buffer), Vst2::kVstMaxProductStrLen + 1);
         }
 
+        static constexpr int stockBlockSize = 1024; ///< until the host announces one
+
         const bool isShell;
         const juce::String name;
+        std::atomic<int> announcedBlockSize { stockBlockSize }, longestPiece { stockBlockSize };
+        int pieceOffset = 0; ///< of the piece in the host's block; the audio thread's
     };
 
     Vst2::AEffect* pluginEntryPoint (Vst2::audioMasterCallback audioMaster)
