@@ -55,7 +55,7 @@ namespace
             dispatch (Vst2::effClose);
         }
 
-        /** Some hosts do so while the instance runs. */
+        /** Some hosts announce a new block size while the instance runs. */
         void announce (int blockSize) { dispatch (Vst2::effSetBlockSize, blockSize); }
 
         /** Plays this range of the stereo input in blocks of the given sizes, taken in turn. Gives what the outputs
