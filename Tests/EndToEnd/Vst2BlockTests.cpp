@@ -1,5 +1,5 @@
 // Blocks far longer than the host announced, handed straight to the VST2 entry with the channel pointers that hosts
-// choose: distinct, shared, missing or the inputs themselves.
+// choose: distinct, shared, missing or the inputs themselves. A missing input is heard as silence.
 
 #include "Core/Identifiers.h"
 #include "EndToEnd/EachFormat.h"
@@ -25,7 +25,9 @@ namespace
                                    Wiring { "one output for both channels", { 0, 1 }, { 2, 2 } },
                                    Wiring { "no second output", { 0, 1 }, { 2, none } },
                                    Wiring { "in place", { 0, 1 }, { 0, 1 } },
-                                   Wiring { "one buffer for everything", { 0, 0 }, { 0, 0 } } };
+                                   Wiring { "one buffer for everything", { 0, 0 }, { 0, 0 } },
+                                   Wiring { "no second input", { 0, none }, { 2, 3 } },
+                                   Wiring { "no second input nor output", { 0, none }, { 2, none } } };
 
     /** One instance, set up and called through its AEffect alone, so that the test chooses every pointer. The test's
         thread is the host's main thread and its audio thread. */
@@ -181,6 +183,11 @@ TEST_F (Vst2LongBlocks, GiveWhatAnnouncedBlocksGiveWhereverTheOutputsAre)
         EXPECT_EQ (largestDifference (usualAudio, usualAudio), 0.0f); // every sample is finite
         EXPECT_GT (usualAudio.getMagnitude (0, usualAudio.getNumSamples()), 0.01f);
         EXPECT_FALSE (usualAnalysis.empty());
+
+        if (wiring.inputs[1] == none && wiring.outputs[1] != none)
+        {
+            EXPECT_EQ (usualAudio.getMagnitude (1, 0, usualAudio.getNumSamples()), 0.0f);
+        }
 
         for (const auto& sizes : { std::vector { 8192 }, { 65536 }, { 100000, 77 } })
         {

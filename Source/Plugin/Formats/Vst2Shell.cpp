@@ -71,17 +71,25 @@ namespace
         /** The stock wrapper copies shared and missing outputs into scratch channels of twice the block size that the
             host announced, whatever the length of the block. So it is handed pieces no longer than the announced size,
             and the host's position moves on with each piece. A host that announces no size at all gets silence.
+            The stock wrapper reads every input, so a missing one is replaced by silence.
         */
         template <typename Sample, void (JuceVSTWrapper::*stockProcess) (Sample**, Sample**, juce::int32)>
         static void processInPieces (Vst2::AEffect* effect, Sample** inputs, Sample** outputs,
                                      Vst2::VstInt32 numSamples)
         {
             auto& wrapper = of (effect);
-            const auto longestPiece = wrapper.longestPiece.load (std::memory_order_relaxed);
             const auto numInputs = effect->numInputs, numOutputs = effect->numOutputs;
 
             // The processor takes at most stereo, so the stock wrapper offers no more channels than that.
-            if (numSamples <= longestPiece || std::max (numInputs, numOutputs) > OrvoDefines::maxChannels)
+            if (std::max (numInputs, numOutputs) > OrvoDefines::maxChannels)
+                return (wrapper.*stockProcess) (inputs, outputs, numSamples);
+
+            const auto inputMissing = isAnyMissing (inputs, numInputs);
+            auto longestPiece = wrapper.longestPiece.load (std::memory_order_relaxed);
+
+            if (inputMissing)
+                longestPiece = std::min (longestPiece, silentInputSamples);
+            else if (numSamples <= longestPiece)
                 return (wrapper.*stockProcess) (inputs, outputs, numSamples);
 
             if (longestPiece < 1)
@@ -92,8 +100,8 @@ namespace
 
             for (int offset = 0; offset < numSamples; offset += pieceSamples)
             {
-                moveOn (inputs, numInputs, offset, pieceInputs);
-                moveOn (outputs, numOutputs, offset, pieceOutputs);
+                moveOn (inputs, numInputs, offset, pieceInputs, silentInput<Sample>.data());
+                moveOn (outputs, numOutputs, offset, pieceOutputs, (Sample*) nullptr);
                 wrapper.pieceOffset = offset;
                 (wrapper.*stockProcess) (pieceInputs.data(), pieceOutputs.data(),
                                          std::min (pieceSamples, numSamples - offset));
@@ -102,15 +110,25 @@ namespace
             wrapper.pieceOffset = 0;
         }
 
-        /** A missing channel stays missing. */
+        template <typename Sample>
+        static bool isAnyMissing (Sample* const* channels, int numChannels)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+                if (channels == nullptr || channels[channel] == nullptr)
+                    return true;
+
+            return false;
+        }
+
+        /** A missing channel becomes the one given in its place. */
         template <typename Sample>
         static void moveOn (Sample* const* channels, int numChannels, int offset,
-                            std::array<Sample*, OrvoDefines::maxChannels>& piece)
+                            std::array<Sample*, OrvoDefines::maxChannels>& piece, Sample* missing)
         {
             for (int channel = 0; channel < numChannels; ++channel)
             {
                 auto* samples = channels != nullptr ? channels[channel] : nullptr;
-                piece[(size_t) channel] = samples != nullptr ? samples + offset : nullptr;
+                piece[(size_t) channel] = samples != nullptr ? samples + offset : missing;
             }
         }
 
@@ -162,6 +180,11 @@ namespace
         }
 
         static constexpr int stockBlockSize = 1024; ///< until the host announces one
+        static constexpr int silentInputSamples = 4096;
+
+        /** Only read: the stock wrapper copies inputs, and writes into them only where they are also outputs. */
+        template <typename Sample>
+        static inline std::array<Sample, silentInputSamples> silentInput {};
 
         const bool isShell;
         const juce::String name;
