@@ -25,6 +25,16 @@ namespace
         const auto next = Clock::laterThan (stamp);
         stamp = next != stamp.get() ? next : Clock::now();
     }
+
+    /** The status window tells how long ago this was. So it is the time itself, also below a stamp from a clock that
+        was ahead, which would otherwise say "Updating" for as long as that clock was ahead. Only a stamp that equals
+        the time moves on, so that the listeners still hear of the change.
+    */
+    void stampAudible (DVTField<int64>& stamp)
+    {
+        const auto now = Clock::now();
+        stamp = now != stamp.get() ? now : now + 1;
+    }
 } // namespace
 
 std::vector<juce::ValueTree> EffectsDVT::getActiveAudioEffects() const
@@ -81,7 +91,7 @@ void AudioEffectDVT::updateBreakPoints (const BreakPointMap& wanted)
     moveOn (lastUpdate);
 
     if (isAudible)
-        moveOn (lastAudibleUpdate);
+        stampAudible (lastAudibleUpdate);
 }
 
 void AudioEffectDVT::removeChildrenAt (const std::set<int64>& positions, int numChildrenToSearch)

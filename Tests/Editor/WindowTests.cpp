@@ -4,6 +4,7 @@
 #include "Editor/Desk.h"
 #include "Editor/SettingsWindow.h"
 #include "Online/OnlineSupport.h"
+#include "State/AudioEffectDVT.h"
 #include "Support/HostedProcessor.h"
 
 namespace OVM
@@ -112,6 +113,22 @@ TEST (StatusWindow, SeesAnIncompleteExportThatWasOverBeforeTheMessageThreadHeard
 
     deliverPostedMessages();
     EXPECT_NE (findText (statusWindow(), "Export has incomplete Analysis.\nAnalysis is updated accordingly."), nullptr);
+}
+
+TEST (StatusWindow, StopsSayingUpdatingSoonAfterAnUpdateThatFollowsAStampFromAClockAhead)
+{
+    Clock::ScopedOverride clock (1'700'000'000'000);
+    Desk desk;
+    AudioEffectDVT gain (EffectsDVT (desk.instance.getEffects()).getActiveAudioEffects()[1]);
+    ASSERT_EQ (gain.type.get().value, AudioEffectType::Gain);
+
+    gain.lastAudibleUpdate = Clock::now() + 3'600'000; // restored from a project saved an hour ahead
+    ASSERT_NE (findText (statusWindow(), "Updating Analysis ..."), nullptr);
+
+    gain.updateBreakPoints ({ { 0, 0.1 } });
+    clock.advance (3000);
+    statusWindow().content.updateInfoLabel();
+    EXPECT_NE (findText (statusWindow(), "Updated Analysis <1 min ago."), nullptr);
 }
 
 TEST (SettingsWindow, StoresTheLookAhead)

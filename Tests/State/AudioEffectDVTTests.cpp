@@ -51,6 +51,26 @@ TEST (AudioEffectDVT, EveryUpdateReachesTheListenersWhateverTheClockDoes)
     EXPECT_EQ (numAudible, 3);
 }
 
+TEST (AudioEffectDVT, StampsAnAudibleChangeWithTheTimeOfDayAndAnyChangeLaterThanTheLast)
+{
+    constexpr int64 now = 1'800'000'000'000, hour = 3'600'000;
+    const Clock::ScopedOverride clock (now);
+
+    // The node's stamps before an audible change, the first from a clock an hour ahead; the two that it writes.
+    for (const auto& [stored, audible, any] :
+         { std::tuple { now + hour, now, now + hour + 1 }, { now, now + 1, now + 1 }, { now - hour, now, now } })
+    {
+        const RegisteredInstance voice;
+        auto gain = getGain (voice);
+        gain.lastAudibleUpdate = stored;
+        gain.lastUpdate = stored;
+
+        gain.updateBreakPoints ({ { 0, 0.5 } });
+        EXPECT_EQ (gain.lastAudibleUpdate.get() - now, audible - now) << "stored " << stored - now;
+        EXPECT_EQ (gain.lastUpdate.get() - now, any - now) << "stored " << stored - now;
+    }
+}
+
 TEST (AudioEffectDVT, JudgesWhichChangesOfGainCanBeHeard)
 {
     const std::vector<std::tuple<BreakPointMap, BreakPointMap, bool>> cases {
