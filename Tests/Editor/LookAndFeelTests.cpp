@@ -16,6 +16,40 @@ TEST (LookAndFeel, FontsAreRalewayAndAreReleasedWithTheFramework)
     EXPECT_EQ (typeface->getReferenceCount(), 1);
 }
 
+/** Such as "Raleway SemiBold 24.00 pt 0.150", with the extra kerning last. Some systems put the style in the name. */
+static std::string describe (const juce::Font& font)
+{
+    const auto& face = *font.getTypefacePtr();
+    const auto name = (face.getName() + " " + face.getStyle()).trim();
+    return (name + " " + juce::String (font.getHeightInPoints(), 2) + " pt "
+            + juce::String (font.getExtraKerningFactor(), 3))
+        .toStdString();
+}
+
+TEST (LookAndFeel, HasItsFacesSizesKerningsAndAccents)
+{
+    for (const auto& [font, expected] : { std::pair { &Look::ModuleHeaderFont, "Raleway Light 10.00 pt 0.100" },
+                                          { Look::ButtonFont, "Raleway SemiBold 10.00 pt 0.025" },
+                                          { Look::MiniFont, "Raleway Bold 7.00 pt 0.000" },
+                                          { Look::ExplanationHeaderFont, "Raleway SemiBold 14.00 pt 0.000" },
+                                          { Look::ExplanationBodyFont, "Raleway Light 10.00 pt 0.000" },
+                                          { Look::CreditsFont, "Raleway Light 9.00 pt 0.025" },
+                                          { Look::VersionUpdateFont, "Raleway Bold 10.00 pt 0.025" },
+                                          { Look::HeadVantryFont, "Raleway Regular 9.00 pt 0.000" },
+                                          { Look::HeadVantryTitleBarFont, "Raleway Bold 8.00 pt -0.005" } })
+        EXPECT_EQ (describe (font()), expected);
+
+    for (const auto& [type, accent, titleKerning] : { std::tuple { SourceType::Voice, 0xff3badff, "0.200" },
+                                                      { SourceType::Music, 0xff3dca99, "0.200" },
+                                                      { SourceType::Master, 0xffe2c360, "0.150" },
+                                                      { SourceType::SoundFX, 0xfff2484b, "0.100" } })
+    {
+        const Look look (type);
+        EXPECT_EQ (look.accentColor.toString().toStdString(), juce::Colour (accent).toString().toStdString()) << type;
+        EXPECT_EQ (describe (look.titleFont), "Raleway SemiBold 24.00 pt " + std::string (titleKerning)) << type;
+    }
+}
+
 TEST (LookAndFeel, ButtonsAreRoundOnlyWhereTheyHaveNoNeighbour)
 {
     using B = juce::Button;
