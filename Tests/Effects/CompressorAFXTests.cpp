@@ -57,3 +57,18 @@ TEST (CompressorAFX, AttacksAndReleasesWithItsTimeConstants)
         EXPECT_NEAR (gainToDb (quiet[latency + 4800 - 1]), -30.0f - 7.5f * oneOverE, 0.01f);
     }
 }
+
+TEST (CompressorAFX, ReleasesTowardNoReductionUntilItMeetsTheTargetOfAQuieterLevel)
+{
+    constexpr int latency = 256;
+    const auto releaseCoefficient = std::exp (-1.0f / (120.0f * 0.001f * 48000.0f));
+
+    Chain chain (EffectType::Compressor, { { 0, "4|-20|2|120|0|0|0" } });
+    chain.play (constant (dbToGain (-10.0f), 9600));                      // 7.5 dB of reduction
+    const auto quieter = chain.play (constant (dbToGain (-15.0f), 9600)); // whose target is 3.75 dB
+
+    // A release toward the target would still take 6.4 and 5.6 dB away.
+    for (const auto& [samples, reductionDb] :
+         { std::pair { 2000, 7.5f * std::pow (releaseCoefficient, 2000.0f) }, { 4000, 3.75f } })
+        EXPECT_NEAR (-15.0f - gainToDb (quieter[latency + samples - 1]), reductionDb, 0.01f) << samples;
+}
