@@ -148,15 +148,26 @@ TEST (GoalOptimizer, CanBeDestroyedOrOvertakenAtAnyMomentOfAnUpdate)
 
     for (auto round = 0; round < 60; ++round)
     {
-        Track track (static_cast<SourceType::Type> (1 + round % 4));
+        // The track's own optimizers show a fault only to a sanitizer. The probe's show it in every build.
+        Track track (static_cast<SourceType::Type> (1 + round % 4)), music (SourceType::Music);
+        Probe probe (music);
+        probe.lingersInBackground = random.nextBool();
+
         track.hear (steadyMusic);
+        music.hear (steadyMusic);
         voice.hear (round % 2 == 0 ? earlySpeech : lateSpeech);
 
         for (auto messages = random.nextInt (4); --messages >= 0;)
             deliverPostedMessages();
 
+        // A probe that lingers stays in the middle of its update until it is told to stop.
+        ASSERT_TRUE (! probe.lingersInBackground || waitUntil ([&] { return probe.isRunning.load(); }));
+
         if (random.nextBool())
+        {
             track.brains->finishPendingUpdates();
+            probe.finishPendingUpdate();
+        }
     }
 }
 } // namespace OVM::Test
