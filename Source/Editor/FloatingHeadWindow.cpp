@@ -75,8 +75,11 @@ FloatingHeadWindow::TheComponent::TheComponent (FloatingHeadWindow& owner) : Com
     robotHead.setImage (Look::loadImage (BinaryData::robothead_png, BinaryData::robothead_pngSize));
     addAndMakeVisible (robotHead);
 
-    for (auto* button : { &helpButton, &closeButton })
+    // A click on the window gives the keyboard to one of the buttons. A button with a name would then be the screen
+    // that the usage events report, so they get their texts only.
+    for (const auto& [button, text] : { std::pair { &helpButton, "?" }, { &closeButton, "X" } })
     {
+        button->setButtonText (text);
         button->addListener (this);
         addAndMakeVisible (button);
     }
@@ -88,6 +91,7 @@ FloatingHeadWindow::TheComponent::TheComponent (FloatingHeadWindow& owner) : Com
     titleLabel.setBorderSize ({});
     versionLabel.setText (juce::String ("v") + BuildSettings::version, juce::dontSendNotification);
 
+    updateButton.setButtonText ("UPDATE AVAILABLE");
     updateButton.onClick = [this] { downloadQuestion.ask (versionClient.latestVersion, versionClient.notes); };
     addChildComponent (updateButton);
     versionClient.onChange = [this] { updateVersionButton(); };

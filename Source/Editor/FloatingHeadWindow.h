@@ -47,7 +47,7 @@ public:
         juce::Colour frameColour = OrvoLookAndFeel::TextColor;
 
         juce::DrawableImage robotHead;
-        juce::TextButton helpButton { "?" }, closeButton { "X" }, updateButton { "UPDATE AVAILABLE" };
+        juce::TextButton helpButton, closeButton, updateButton; ///< unnamed, see the constructor
         juce::Label infoLabel, titleLabel { {}, "ORVOMIX - STATUS" }, versionLabel;
         VersionChecker::Client versionClient;
         DownloadQuestion downloadQuestion;

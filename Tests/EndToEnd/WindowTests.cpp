@@ -3,10 +3,10 @@
 #include "Editor/OrvoLookAndFeel.h"
 #include "EndToEnd/Command.h"
 #include "EndToEnd/EachFormat.h"
-#include "EndToEnd/OwnScreen.h"
 #include "EndToEnd/Signals.h"
 #include "Lab/EditorWindow.h"
 #include "Lab/Loudness.h"
+#include "Support/OwnScreen.h"
 #include "Support/Waiting.h"
 
 #if JUCE_LINUX

@@ -4,6 +4,7 @@
 #include "Core/PrefsStatsPropertiesFile.h"
 #include "Editor/Desk.h"
 #include "Online/OnlineSupport.h"
+#include "Support/OwnScreen.h"
 #include "Support/RecordedEvents.h"
 
 namespace OVM
@@ -161,8 +162,26 @@ TEST (RealFocus, EachMoveToAnotherNamedComponentIsOneScreenView)
     juce::Component::unfocusAllComponents();
     deliverPostedMessages();
     EXPECT_EQ (events.take(), (EventTexts { "Mixer", "unset", "external" }));
-
-    ASSERT_TRUE (giveFocusTo (statusWindow().content));
-    EXPECT_EQ (std::ranges::count (events.take(), "Head Vantry"), 1);
 }
+
+#if JUCE_LINUX
+/** With the real mouse, as the framework then gives the keyboard to one of the window's buttons. */
+TEST (RealFocus, AClickOnTheStatusWindowIsAScreenViewOfThatWindow)
+{
+    const OwnScreen screen;
+    const Desk desk;
+    desk.editor->toFront (true); // the host is the program in front, so the status window shows
+    const auto& window = statusWindow();
+    ASSERT_TRUE (waitUntil ([&] { return window.isShowing(); }));
+    const auto position = screen.locate (window);
+    ASSERT_TRUE (screen.comesToShow ({ position.x + 2, position.y + 30, 1, 1 }, OrvoLookAndFeel::BackgroundColor));
+
+    RecordedEvents events;
+    screen.click (position + juce::Point (100, 35)); // on the status text, which is there to drag the window by
+    ASSERT_TRUE (waitUntil ([&] { return window.hasKeyboardFocus (true); }));
+    deliverPostedMessages();
+
+    EXPECT_EQ (events.take(), (EventTexts { "Head Vantry" }));
+}
+#endif
 } // namespace OVM

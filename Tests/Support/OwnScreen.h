@@ -1,7 +1,7 @@
 // An X server with a window manager for one test alone, with a user's mouse and eyes. Linux only; message thread only.
 #pragma once
 
-#include "Core/Juce.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 struct _XDisplay;
 

@@ -1,7 +1,6 @@
-#include "EndToEnd/OwnScreen.h"
+#include "Support/OwnScreen.h"
 
 #if JUCE_LINUX
-#include "Lab/PluginModule.h"
 #include "Support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +35,8 @@ OwnScreen::OwnScreen() : sharedDisplay (juce::SystemStats::getEnvironmentVariabl
 
 OwnScreen::~OwnScreen()
 {
-    Lab::PluginModule::unloadAll(); // the framework must disconnect before the server goes
+    // The framework, also that of each plug-in module loaded, must disconnect before the server goes.
+    juce::DeletedAtShutdown::deleteAll();
     windowManager.kill();
     windowManager.waitForProcessToFinish (-1);
     XCloseDisplay (display);
