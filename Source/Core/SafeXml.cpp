@@ -62,8 +62,15 @@ namespace
         return {};
     }
 
-    bool isHarmless (std::string_view text)
+    /** Walks over the markup, and tells `onTag` of each element tag: where it starts and ends in the text, the depth
+        before it, and the change that it makes. False for text that would bring the parser down, or as soon as
+        `onTag` returns false.
+    */
+    template <typename OnTag>
+    bool walkMarkup (std::string_view text, OnTag&& onTag)
     {
+        const auto* const begin = text.data();
+
         for (int depth = 0;;)
         {
             const auto start = text.find ('<');
@@ -98,12 +105,24 @@ namespace
             }
             else
             {
+                const auto tagStart = (size_t) (text.data() - begin);
                 const auto step = text.starts_with ("<!") ? std::nullopt : skipTag (text);
 
-                if (! step || (*step >= 0 && depth == deepestNesting) || (depth += *step) < 0)
+                if (! step || (*step >= 0 && depth == deepestNesting) || depth + *step < 0)
                     return false;
+
+                if (! onTag (tagStart, (size_t) (text.data() - begin), depth, *step))
+                    return false;
+
+                depth += *step;
             }
         }
+    }
+
+    std::string_view getTagName (std::string_view tag)
+    {
+        tag.remove_prefix (tag.find_first_not_of (" \t\r\n", 1));
+        return tag.substr (0, tag.find_first_of (" \t\r\n/>"));
     }
 } // namespace
 
@@ -111,9 +130,53 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)
 {
     const std::string_view bytes (text.toRawUTF8());
 
-    if (! juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()) || ! isHarmless (bytes))
+    const auto anyTag = [] (auto...) { return true; };
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()) || ! walkMarkup (bytes, anyTag))
         return nullptr;
 
     return juce::parseXML (text);
+}
+
+std::optional<XmlOutline> outlineXmlSafely (std::string_view text, const std::function<bool()>& shouldStop)
+{
+    constexpr size_t tagsBetweenStopChecks = 4096;
+
+    XmlOutline outline;
+    auto rootClosed = false;
+    size_t tags = 0, childStart = 0;
+
+    const auto onTag = [&] (size_t start, size_t end, int depth, int step)
+    {
+        if (++tags % tagsBetweenStopChecks == 0 && shouldStop())
+            return false;
+
+        // The parser reads no further than the document element.
+        if (rootClosed)
+            return true;
+
+        const auto tag = text.substr (start, end - start);
+
+        if (depth == 0)
+        {
+            outline.tagName = getTagName (tag);
+            rootClosed = step == 0;
+        }
+        else if (depth == 1 && step < 0)
+            rootClosed = true;
+        else if (depth == 1 && step == 0)
+            outline.children.push_back (tag);
+        else if (depth == 1)
+            childStart = start;
+        else if (depth == 2 && step < 0)
+            outline.children.push_back (text.substr (childStart, end - childStart));
+
+        return true;
+    };
+
+    if (! walkMarkup (text, onTag) || ! rootClosed)
+        return {};
+
+    return outline;
 }
 } // namespace OVM

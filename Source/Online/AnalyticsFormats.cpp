@@ -94,10 +94,37 @@ namespace
         return element;
     }
 
-    std::unique_ptr<juce::XmlElement> parseRoot (const juce::String& backlog)
+    struct Elements
     {
-        auto root = parseXmlSafely (backlog);
-        return root != nullptr && root->getTagName() == rootTag ? std::move (root) : nullptr;
+        std::vector<std::unique_ptr<juce::XmlElement>> newest;
+        size_t older = 0;
+    };
+
+    /** The last elements of a backlog, as many as are asked for, parsed one at a time: it may hold any number. */
+    std::optional<Elements> readNewest (std::string_view backlog, size_t count, const std::function<bool()>& shouldStop)
+    {
+        const auto outline = outlineXmlSafely (backlog, shouldStop);
+
+        if (! outline || outline->tagName != rootTag)
+            return {};
+
+        const auto& children = outline->children;
+        Elements elements { {}, children.size() - std::min (count, children.size()) };
+
+        for (auto child = children.begin() + (std::ptrdiff_t) elements.older; child != children.end(); ++child)
+        {
+            if (shouldStop() || ! juce::CharPointer_UTF8::isValidString (child->data(), (int) child->size()))
+                return {};
+
+            auto element = parseXmlSafely (juce::String::fromUTF8 (child->data(), (int) child->size()));
+
+            if (element == nullptr)
+                return {};
+
+            elements.newest.push_back (std::move (element));
+        }
+
+        return elements;
     }
 } // namespace
 
@@ -111,35 +138,36 @@ juce::String toBatchBody (const juce::Array<Event>& batch, const juce::String& t
     return lines.joinIntoString ("\n");
 }
 
-std::optional<std::deque<Event>> parseBacklog (const juce::String& backlog)
+std::optional<Backlog> parseBacklog (std::string_view backlog, const std::function<bool()>& shouldStop)
 {
-    const auto root = parseRoot (backlog);
+    const auto elements = readNewest (backlog, largestBacklog, shouldStop);
 
-    if (root == nullptr)
+    if (! elements)
         return {};
 
-    std::deque<Event> events;
+    Backlog result { {}, elements->older };
 
-    for (const auto* element : root->getChildIterator())
-        if (! element->isTextElement())
-            events.push_back (readEvent (*element));
+    for (const auto& element : elements->newest)
+        result.events.push_back (readEvent (*element));
 
-    return events;
+    return result;
 }
 
-std::unique_ptr<juce::XmlElement> appendToBacklog (const juce::String& backlog, const std::deque<Event>& events)
+ExtendedBacklog appendToBacklog (std::string_view backlog, const std::deque<Event>& events)
 {
-    auto root = parseRoot (backlog);
+    const auto newCount = std::min (events.size(), largestBacklog);
+    auto kept = readNewest (backlog, largestBacklog - newCount, neverStop);
+    ExtendedBacklog result { std::make_unique<juce::XmlElement> (rootTag),
+                             events.size() - newCount + (kept ? kept->older : 0) };
 
-    if (root == nullptr)
-        root = std::make_unique<juce::XmlElement> (rootTag);
+    // Last one first, each at the front: adding at the end would walk the whole list every time.
+    for (auto event = events.rbegin(); event != events.rbegin() + (std::ptrdiff_t) newCount; ++event)
+        result.document->prependChildElement (writeEvent (*event).release());
 
-    // Last one first, each at the same place: adding at the end would walk the whole list every time.
-    const auto place = root->getNumChildElements();
+    if (kept)
+        for (auto element = kept->newest.rbegin(); element != kept->newest.rend(); ++element)
+            result.document->prependChildElement (element->release());
 
-    for (auto event = events.rbegin(); event != events.rend(); ++event)
-        root->insertChildElement (writeEvent (*event).release(), place);
-
-    return root;
+    return result;
 }
 } // namespace OVM::AnalyticsFormats

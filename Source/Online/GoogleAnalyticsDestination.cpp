@@ -1,6 +1,7 @@
 #include "Online/GoogleAnalyticsDestination.h"
 
 #include "Core/BuildSettings.h"
+#include "Core/Logger.h"
 #include "Online/AnalyticsFormats.h"
 
 namespace OVM
@@ -12,6 +13,34 @@ constexpr int stopTimeoutMs = 1000;
 static int doubledWithoutOverflow (int periodMs)
 {
     return periodMs <= std::numeric_limits<int>::max() / 2 ? periodMs * 2 : periodMs;
+}
+
+/** The file's bytes, or nothing when the stop comes first: a file of any size must not hold it up. */
+static std::optional<std::string> readBytes (const juce::File& file, const std::function<bool()>& shouldStop)
+{
+    constexpr int chunkBytes = 1 << 20;
+    juce::FileInputStream stream (file);
+    std::string bytes;
+
+    for (auto read = chunkBytes; stream.openedOk() && read == chunkBytes;)
+    {
+        if (shouldStop())
+            return {};
+
+        const auto size = bytes.size();
+        bytes.resize (size + chunkBytes);
+        read = std::max (stream.read (bytes.data() + size, chunkBytes), 0);
+        bytes.resize (size + (size_t) read);
+    }
+
+    return bytes;
+}
+
+static void logDropped (size_t droppedEvents)
+{
+    if (droppedEvents > 0)
+        Logger::log ("GoogleAnalyticsDestination kept the newest " + juce::String (AnalyticsFormats::largestBacklog)
+                     + " unsent events and dropped " + juce::String (droppedEvents) + " older ones");
 }
 
 GoogleAnalyticsDestination::GoogleAnalyticsDestination()
@@ -71,14 +100,24 @@ void GoogleAnalyticsDestination::stopLoggingEvents()
 
 void GoogleAnalyticsDestination::saveUnloggedEvents (const std::deque<AnalyticsEvent>& unsentEvents)
 {
-    AnalyticsFormats::appendToBacklog (backlogFile.loadFileAsString(), unsentEvents)->writeTo (backlogFile);
+    const auto backlog =
+        AnalyticsFormats::appendToBacklog (*readBytes (backlogFile, AnalyticsFormats::neverStop), unsentEvents);
+    backlog.document->writeTo (backlogFile);
+    logDropped (backlog.droppedEvents);
 }
 
 void GoogleAnalyticsDestination::restoreUnloggedEvents (std::deque<AnalyticsEvent>& restoredEvents)
 {
-    if (const auto events = AnalyticsFormats::parseBacklog (backlogFile.loadFileAsString()))
+    // A thread that does not end within the time that its stop allows is killed, which may leave the heap corrupt. So a
+    // stop cuts the reading short, and leaves the file as it is for the stop's own save to add to.
+    const auto stopping = [] { return juce::Thread::currentThreadShouldExit(); };
+    const auto bytes = readBytes (backlogFile, stopping);
+    const auto backlog = bytes ? AnalyticsFormats::parseBacklog (*bytes, stopping) : std::nullopt;
+
+    if (backlog)
     {
-        restoredEvents.insert (restoredEvents.end(), events->begin(), events->end());
+        logDropped (backlog->droppedEvents);
+        restoredEvents.insert (restoredEvents.end(), backlog->events.begin(), backlog->events.end());
         backlogFile.deleteFile();
     }
 }

@@ -130,20 +130,20 @@ TEST (Fuzz, ADamagedBacklogStillTakesNewEvents)
     event.parameters.set ("eventactionkey", "1_openeditor");
     event.userProperties.set ("appname", "Orvomix");
 
-    const auto original = appendToBacklog ({}, { event, event, event })->toString();
+    const auto original = appendToBacklog ({}, { event, event, event }).document->toString();
     Mutator mutator;
 
     for (int run = 0; run < scaleEffort (3000); ++run)
     {
         const auto bytes = mutator.mutate (original);
-        const auto events = parseBacklog (appendToBacklog (toText (bytes), { event })->toString());
-        ASSERT_TRUE (events && ! events->empty() && events->back().parameters == event.parameters)
+        const auto backlog = parseBacklog (appendToBacklog (bytes, { event }).document->toString().toStdString());
+        ASSERT_TRUE (backlog && ! backlog->events.empty() && backlog->events.back().parameters == event.parameters)
             << "run " << run << "\n"
             << bytes;
 
         // Whatever they hold, each event stays one line of the request.
         juce::Array<Event> batch;
-        std::ranges::for_each (*events, [&] (const auto& restored) { batch.add (restored); });
+        std::ranges::for_each (backlog->events, [&] (const auto& restored) { batch.add (restored); });
         ASSERT_EQ (juce::StringArray::fromLines (toBatchBody (batch, "id")).size(), batch.size()) << bytes;
     }
 }

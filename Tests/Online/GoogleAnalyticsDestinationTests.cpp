@@ -40,8 +40,38 @@ namespace
         for (auto number = first; number <= last; ++number)
             events.push_back (screenView (number));
 
-        return AnalyticsFormats::appendToBacklog ({}, events)->toString();
+        return AnalyticsFormats::appendToBacklog ({}, events).document->toString();
     }
+
+    /** As a build that kept every event wrote it, and quicker to make than backlogOf(). */
+    juce::String longBacklogOf (int last)
+    {
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<events>\r\n";
+
+        for (int number = 1; number <= last; ++number)
+            text << "  <google_analytics_event name=\"screenview\" type=\"0\" timestamp=\"-2\" user_id=\"ann\">\r\n"
+                 << "    <parameters screennamekey=\"" << number << "\"/>\r\n"
+                 << "    <user_properties appname=\"A\"/>\r\n  </google_analytics_event>\r\n";
+
+        text << "</events>\r\n";
+        return text.toString();
+    }
+
+    /** The events that the log says were dropped, in all. */
+    int countDropped (const juce::String& log)
+    {
+        auto dropped = 0;
+
+        for (const auto& line : juce::StringArray::fromLines (log))
+            if (line.endsWith (" older ones"))
+                dropped += line.fromLastOccurrenceOf ("dropped ", false, false).getIntValue();
+
+        return dropped;
+    }
+
+    constexpr auto largestBacklog = (int) AnalyticsFormats::largestBacklog;
+    constexpr auto killed = "!! killing thread by force !!";
 } // namespace
 
 TEST (GoogleAnalyticsDestination, SendsTheOldestTwentyAtATime)
@@ -131,9 +161,9 @@ TEST (GoogleAnalyticsDestination, TheBacklogKeepsItsFormat)
 
     const auto events = AnalyticsFormats::parseBacklog (
         "<events>text<any name='event' timestamp='-2'><PARAMETERS EventLabelKey=''/></any><bare/></events>");
-    ASSERT_TRUE (events && events->size() == 2);
-    EXPECT_EQ (events->front().timestamp, 0xfffffffe);
-    EXPECT_EQ (AnalyticsFormats::toBatchBody ({ events->front(), events->back() }, "id"),
+    ASSERT_TRUE (events && events->events.size() == 2);
+    EXPECT_EQ (events->events.front().timestamp, 0xfffffffe);
+    EXPECT_EQ (AnalyticsFormats::toBatchBody ({ events->events.front(), events->events.back() }, "id"),
                "v=1&aip=1&ds=app&tid=id&t=event&ec=&ea=&el=&cid=&an=&av=\nv=1&aip=1&ds=app&tid=id&cid=&an=&av=");
 }
 
@@ -155,4 +185,42 @@ TEST (GoogleAnalyticsDestination, ADamagedBacklogIsLeftAloneUntilTheNextSave)
         EXPECT_EQ (getBacklogFile().loadFileAsString(), backlogOf (4, 4));
     }
 }
+TEST (GoogleAnalyticsDestination, KeepsOnlyTheNewestEventsAndLogsHowManyItDrops)
+{
+    const Collector collector ({ Collector::answer (500) });
+    writeBacklog (longBacklogOf (largestBacklog + 3));
+    CapturedLog log;
+
+    {
+        GoogleAnalyticsDestination destination;
+        EXPECT_EQ (collector.waitForRequests (1)[0].body, batchOf (4, 23));
+        destination.logEvent (screenView (largestBacklog + 4));
+    }
+
+    deliverPostedMessages();
+    EXPECT_TRUE (getBacklogFile().loadFileAsString() == backlogOf (5, largestBacklog + 4));
+    EXPECT_TRUE (log.getText().contains ("GoogleAnalyticsDestination kept the newest 10000 unsent events and dropped 3 "
+                                         "older ones\n"))
+        << log.getText();
+    EXPECT_EQ (countDropped (log.getText()), 4) << log.getText();
+}
+
+TEST (GoogleAnalyticsDestination, AStopCutsShortTheReadingOfAHugeBacklogAndLosesNoneOfTheNewestEvents)
+{
+    constexpr auto kept = 400'000; // a build that kept them all took seconds to read that many, and was killed
+    const Collector collector ({ Collector::answer (500) });
+    writeBacklog (longBacklogOf (kept));
+    CapturedLog log;
+
+    {
+        GoogleAnalyticsDestination destination;
+        destination.logEvent (screenView (kept + 1));
+    }
+
+    deliverPostedMessages();
+    EXPECT_FALSE (log.getText().contains (killed));
+    EXPECT_TRUE (getBacklogFile().loadFileAsString() == backlogOf (kept + 2 - largestBacklog, kept + 1));
+    EXPECT_EQ (countDropped (log.getText()), kept + 1 - largestBacklog) << log.getText();
+}
+
 } // namespace OVM
