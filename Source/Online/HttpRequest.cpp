@@ -2,6 +2,7 @@
 
 #if JUCE_LINUX
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 
 namespace OVM
@@ -10,12 +11,32 @@ constexpr int timeoutMs = 30'000;
 constexpr int mostRedirects = 5;
 
 #if JUCE_LINUX
+// The library looks names up on a thread of its own, and by default waits for that lookup when a request ends: for as
+// long as a name server that does not answer makes it last, on the host's thread. Told to exit quickly, it lets the
+// lookup go on by itself instead; that thread runs only the library's own code and the system's, and cleans up after
+// itself. So the library must stay loaded after the host has unloaded the plug-in, or the thread would return into
+// code that is gone.
+static void keepLibraryLoaded()
+{
+    [[maybe_unused]] static const auto* const pinned = []() -> void*
+    {
+        Dl_info location {};
+
+        if (dladdr (reinterpret_cast<void*> (&curl_easy_init), &location) == 0)
+            return nullptr;
+
+        return dlopen (location.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }();
+}
+
 // On Linux, cancelling a juce::WebInputStream does not wake the thread that waits in it: that sleeps on for up to a
 // second, or for minutes while it connects, and would be killed by force when the host unloads the plug-in.
 struct HttpRequest::Connection
 {
     explicit Connection (const juce::URL& url)
     {
+        keepLibraryLoaded(); // before the first lookup that may outlive its request
+        curl_easy_setopt (transfer, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt (transfer, CURLOPT_URL, url.toString (true).toRawUTF8());
         curl_easy_setopt (transfer, CURLOPT_USERAGENT, "curl/" LIBCURL_VERSION);
         curl_easy_setopt (transfer, CURLOPT_NOSIGNAL, 1L);

@@ -2,6 +2,7 @@
 
 #include "Online/AnalyticsFormats.h"
 #include "Online/OnlineSupport.h"
+#include "Online/UnansweredLookup.h"
 
 namespace OVM
 {
@@ -223,4 +224,25 @@ TEST (GoogleAnalyticsDestination, AStopCutsShortTheReadingOfAHugeBacklogAndLoses
     EXPECT_EQ (countDropped (log.getText()), kept + 1 - largestBacklog) << log.getText();
 }
 
+TEST (GoogleAnalyticsDestination, ANameServerThatDoesNotAnswerNeitherHoldsUpShutdownNorLosesEvents)
+{
+#if JUCE_LINUX
+    const UnansweredLookup lookup (BuildSettings::servers().analyticsAddress);
+    CapturedLog log;
+
+    {
+        GoogleAnalyticsDestination destination;
+        destination.logEvent (screenView (1));
+        ASSERT_TRUE (lookup.waitUntilStarted());
+    }
+
+    // Had the deletion waited for the lookup, the lookup would have given up first.
+    EXPECT_FALSE (lookup.hasGivenUp());
+    deliverPostedMessages();
+    EXPECT_EQ (log.getText(), "");
+    EXPECT_EQ (getBacklogFile().loadFileAsString(), backlogOf (1, 1));
+#else
+    GTEST_SKIP() << "Only on Linux can the test stand in for the name server";
+#endif
+}
 } // namespace OVM

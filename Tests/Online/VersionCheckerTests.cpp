@@ -2,6 +2,7 @@
 
 #include "Core/PrefsStatsPropertiesFile.h"
 #include "Online/OnlineSupport.h"
+#include "Online/UnansweredLookup.h"
 
 namespace OVM
 {
@@ -110,6 +111,24 @@ TEST (VersionChecker, ASilentServerDoesNotHoldUpShutdown)
     const auto start = std::chrono::steady_clock::now();
     VersionChecker::deleteInstance();
     EXPECT_LT (std::chrono::steady_clock::now() - start, 15s);
+}
+
+TEST (VersionChecker, ANameServerThatDoesNotAnswerDoesNotHoldUpShutdown)
+{
+#if JUCE_LINUX
+    const UnansweredLookup lookup (BuildSettings::servers().updateAddress);
+
+    {
+        const VersionChecker::Client client;
+        ASSERT_TRUE (lookup.waitUntilStarted());
+        VersionChecker::deleteInstance();
+    }
+
+    // Had the deletion waited for the lookup, the lookup would have given up first.
+    EXPECT_FALSE (lookup.hasGivenUp());
+#else
+    GTEST_SKIP() << "Only on Linux can the test stand in for the name server";
+#endif
 }
 
 TEST (VersionChecker, ALateResultDoesNotBringItBack)
