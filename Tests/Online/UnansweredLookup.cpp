@@ -11,7 +11,8 @@ namespace OVM::Test
 {
 namespace
 {
-    // As long as the tests wait for a condition: a lookup that waits longer would be waited for.
+    // Long enough to mean "never", so that a deletion which waits for the lookup returns only after it has given up;
+    // short enough that a test which fails that way still ends.
     constexpr auto patience = std::chrono::seconds (60);
 
     struct Lookups
