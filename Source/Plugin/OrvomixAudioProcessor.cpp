@@ -333,31 +333,60 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         hintHostDirty();
 }
 
-/** A restore that is still waiting for the message thread is what the host has given us last: it is saved as such. */
+/** A restore that is still waiting for the message thread is what the host has given us last: it is saved as the
+    restore will make it, with the identity that the restores before it leave.
+*/
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
-    juce::ValueTree waiting;
+    // Both under the one lock, so that no restore can be done between the look at the queue and that at the mirror.
+    const std::scoped_lock lock (pendingRestoresMutex);
+    auto mirror = cacher->getCopyOfCache();
 
+    const auto registry = GlobalData::getIfExists();
+    const auto isOtherInstance = [&] (int64 id)
+    { return registry != nullptr && registry->hasOtherInstanceTreeCacher (id, *cacher); };
+
+    const InstanceDVT before (mirror);
+    InstanceDVT::Identity identity { before.getID(), before.getClonedFromID() };
+    juce::ValueTree newest;
+
+    for (const auto& [stored, settled] : pendingRestores)
     {
-        const std::scoped_lock lock (pendingRestoresMutex);
-        const auto found = std::find_if (pendingRestores.rbegin(), pendingRestores.rend(),
-                                         [] (const auto& stored) { return stored.isValid(); });
+        if (! stored.isValid())
+            continue;
 
-        if (found != pendingRestores.rend())
-            waiting = *found;
+        const InstanceDVT waiting (stored);
+        const InstanceDVT::Identity own { waiting.getID(), waiting.getClonedFromID() };
+        identity = settled ? own : InstanceDVT::foreseeIdentity (identity, own, isOtherInstance);
+        newest = stored;
     }
 
-    const auto mirror = cacher->getCopyOfCache();
-    return waiting.isValid() ? InstanceDVT::foreseeRestore (waiting, mirror) : mirror;
+    if (! newest.isValid())
+        return mirror;
+
+    auto state = newest.createCopy();
+    InstanceDVT restored (state);
+
+    if (identity.id != restored.getID())
+        restored.id = identity.id;
+
+    if (identity.clonedFromID != restored.getClonedFromID())
+        restored.clonedFromID = identity.clonedFromID;
+
+    if (! state.getChildWithName (DVT::Instance::ChannelInfo).isValid())
+        state.addChild (mirror.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
+
+    return state;
 }
 
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
+    InstanceDVT::drawIDIfNone (stored);
 
     {
         const std::scoped_lock lock (pendingRestoresMutex);
-        pendingRestores.push_back (std::move (stored));
+        pendingRestores.push_back ({ std::move (stored) });
     }
 
     if (const TimedMessageLock lock (patienceBeforeRestore); lock.lockWasGained())
@@ -380,13 +409,26 @@ void OrvomixAudioProcessor::applyPendingRestores()
             if (pendingRestores.empty())
                 return;
 
-            stored = pendingRestores.front();
+            // Settled once, here: a save from now on takes the identity as it stands, where settling it again against
+            // the node that the restore is changing would mark the instance as a clone of itself.
+            auto& front = pendingRestores.front();
+
+            if (! front.settled && front.stored.isValid())
+                instance.settleIdentity (front.stored, false);
+
+            front.settled = true;
+            stored = front.stored;
         }
 
+        if (stored.isValid())
         {
             // A copy, because the restore takes the children out of what it is given, which a save may be reading.
             const InstanceTreeCacher::ScopedPauser pauser (instance.id);
-            instance.restore (stored.isValid() ? stored.createCopy() : stored, false);
+            instance.restoreSettled (stored.createCopy());
+        }
+        else
+        {
+            instance.restore (stored, false); // which tells of the damage, and changes nothing
         }
 
         {

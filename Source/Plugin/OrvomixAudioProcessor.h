@@ -89,11 +89,20 @@ private:
 
     PlayStateQueue playStateFifo;
 
+    /** A restore that waits for the message lock. Its node is settled, with the identity that it is to have, just
+        before it is applied; until then only the restore's copy of it changes. */
+    struct PendingRestore
+    {
+        juce::ValueTree stored;
+        bool settled = false;
+    };
+
     /** Restores that wait for the message lock, oldest first. A host may hold a lock of its own around a restore while
         its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each is
-        applied under the message lock, and stays here until the mirror has it, so that a save in between finds it. */
+        applied under the message lock, and stays here until the mirror has it, so that a save in between finds it.
+        Taken before a mirror's mutexes. */
     std::mutex pendingRestoresMutex;
-    std::deque<juce::ValueTree> pendingRestores;
+    std::deque<PendingRestore> pendingRestores;
 
     std::atomic<bool> hintPending { false };
 

@@ -133,6 +133,13 @@ std::shared_ptr<InstanceTreeCacher> GlobalData::findInstanceTreeCacher (int64 id
     return found != instanceTreeCachers.end() ? *found : nullptr;
 }
 
+bool GlobalData::hasOtherInstanceTreeCacher (int64 id, const InstanceTreeCacher& except) const
+{
+    const std::scoped_lock lock (cachersMutex);
+    return std::ranges::any_of (instanceTreeCachers, [&] (const auto& cacher)
+                                { return cacher.get() != &except && cacher->getInstanceID() == id; });
+}
+
 void GlobalData::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int)
 {
     // The caller of removeInstance() still holds the registry.

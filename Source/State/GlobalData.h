@@ -1,5 +1,5 @@
 // The registry of the process's instances: one tree with a node for each. It goes with its last instance.
-// Message thread, or a holder of its lock; getIfExists() and findInstanceTreeCacher() are for any thread.
+// Message thread, or a holder of its lock; getIfExists() and the look-ups of mirrors are for any thread.
 #pragma once
 
 #include "State/InstanceTreeCacher.h"
@@ -30,6 +30,9 @@ public:
     std::vector<juce::ValueTree> getAllInstances() const;
 
     std::shared_ptr<InstanceTreeCacher> findInstanceTreeCacher (int64 id) const;
+
+    /** Whether an instance other than that of the given mirror has the ID. Any thread. */
+    bool hasOtherInstanceTreeCacher (int64 id, const InstanceTreeCacher& except) const;
 
     /** Puts the status window on the desktop, unless it is there already. */
     void showHeadVantry();

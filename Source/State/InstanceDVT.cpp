@@ -26,8 +26,6 @@ namespace
         return (juce::uint64) later - (juce::uint64) earlier <= (juce::uint64) milliseconds;
     }
 
-    using IsLive = bool (*) (int64 id);
-
     /** Needs the message lock. */
     bool isLive (int64 id)
     {
@@ -42,30 +40,11 @@ namespace
         return registry != nullptr && registry->findInstanceTreeCacher (id) != nullptr;
     }
 
-    int64 drawUnusedID (IsLive isLive)
+    int64 drawUnusedID (const std::function<bool (int64)>& isTaken)
     {
         for (;;)
-            if (const auto id = juce::Random().nextInt64(); id > 0 && ! isLive (id))
+            if (const auto id = juce::Random().nextInt64(); id > 0 && ! isTaken (id))
                 return id;
-    }
-
-    void settleIdentity (InstanceDVT stored, const InstanceDVT& live, bool keepIdentity, IsLive isLive)
-    {
-        if (keepIdentity)
-        {
-            stored.id = live.id;
-            stored.clonedFromID = live.clonedFromID;
-            stored.playState = live.playState;
-        }
-        else if (stored.getID() < 1)
-        {
-            stored.id = drawUnusedID (isLive);
-        }
-        else if (isLive (stored.id))
-        {
-            stored.clonedFromID = stored.id;
-            stored.id = live.id;
-        }
     }
 
     /** Takes every child but the channel information out of the node, in child order. */
@@ -158,7 +137,54 @@ void InstanceDVTNoFields::restore (juce::ValueTree stored, bool keepIdentity)
         return;
     }
 
-    settleIdentity (InstanceDVT (stored), getWithFields(), keepIdentity, isLive);
+    settleIdentity (stored, keepIdentity);
+    restoreSettled (stored);
+}
+
+void InstanceDVTNoFields::settleIdentity (juce::ValueTree& stored, bool keepIdentity) const
+{
+    InstanceDVT settled (stored);
+    const auto live = getWithFields();
+
+    if (keepIdentity)
+    {
+        settled.id = live.id;
+        settled.clonedFromID = live.clonedFromID;
+        settled.playState = live.playState;
+        return;
+    }
+
+    const auto identity = foreseeIdentity ({ live.getID(), live.getClonedFromID() },
+                                           { settled.getID(), settled.getClonedFromID() }, isLive);
+
+    // Only what changes is written, so that a stored node without a clone mark gains none.
+    if (identity.id != settled.getID())
+        settled.id = identity.id;
+
+    if (identity.clonedFromID != settled.getClonedFromID())
+        settled.clonedFromID = identity.clonedFromID;
+}
+
+InstanceDVTNoFields::Identity InstanceDVTNoFields::foreseeIdentity (Identity live, Identity stored,
+                                                                    const std::function<bool (int64)>& isLive)
+{
+    if (stored.id < 1)
+        return { drawUnusedID (isLive), stored.clonedFromID };
+
+    if (stored.id == live.id || isLive (stored.id))
+        return { live.id, stored.id };
+
+    return stored;
+}
+
+void InstanceDVTNoFields::drawIDIfNone (juce::ValueTree& stored)
+{
+    if (InstanceDVT node (stored); stored.isValid() && node.getID() < 1)
+        node.id = drawUnusedID (hasLiveMirror);
+}
+
+void InstanceDVTNoFields::restoreSettled (juce::ValueTree stored)
+{
     tree.copyPropertiesFrom (stored, nullptr);
 
     auto channelInfo = tree.getOrCreateChildWithName (DVT::Instance::ChannelInfo, nullptr);
@@ -169,20 +195,6 @@ void InstanceDVTNoFields::restore (juce::ValueTree stored, bool keepIdentity)
 
     for (const auto& child : detachContent (stored))
         tree.appendChild (child, nullptr);
-}
-
-juce::ValueTree InstanceDVTNoFields::foreseeRestore (const juce::ValueTree& stored, const juce::ValueTree& mirror)
-{
-    if (! stored.isValid())
-        return mirror;
-
-    auto restored = stored.createCopy();
-    settleIdentity (InstanceDVT (restored), InstanceDVT (mirror), false, hasLiveMirror);
-
-    if (! restored.getChildWithName (DVT::Instance::ChannelInfo).isValid())
-        restored.addChild (mirror.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
-
-    return restored;
 }
 
 void InstanceDVT::updatePlayState (TimeStampedPlayState update)

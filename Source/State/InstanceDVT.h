@@ -41,9 +41,23 @@ public:
     static juce::ValueTree parse (const juce::String& xml);
     void restore (juce::ValueTree stored, bool keepIdentity);
 
-    /** The node that restore (stored, false) would make of the instance whose mirror is given. Any thread: it tells the
-        live instances by the registry's mirrors, and so may draw another fresh ID than the restore will. */
-    static juce::ValueTree foreseeRestore (const juce::ValueTree& stored, const juce::ValueTree& mirror);
+    // The two halves of restore(): the stored node takes the identity that it is to have in this instance, and then
+    // replaces the instance's content.
+    void settleIdentity (juce::ValueTree& stored, bool keepIdentity) const;
+    void restoreSettled (juce::ValueTree stored);
+
+    struct Identity
+    {
+        int64 id = 0, clonedFromID = 0;
+    };
+
+    /** The identity that restoring a node with the stored one gives an instance that has the live one, without
+        `keepIdentity`. `isLive` tells whether some instance has an ID. A stored ID below 1 makes a fresh one. */
+    static Identity foreseeIdentity (Identity live, Identity stored, const std::function<bool (int64)>& isLive);
+
+    /** Gives a stored node without an ID the fresh one that the restore would draw, so that a save before the restore
+        can tell it. Any thread. */
+    static void drawIDIfNone (juce::ValueTree& stored);
 };
 
 class InstanceDVT : public InstanceDVTNoFields

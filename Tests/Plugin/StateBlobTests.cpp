@@ -46,6 +46,27 @@ namespace
         return finished;
     }
 
+    /** Saves once, from inside the restore, when the restore puts the first child into the node. */
+    struct SaveDuringRestore : juce::ValueTree::Listener
+    {
+        explicit SaveDuringRestore (HostedProcessor& processor) : host (processor) {}
+
+        void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) override
+        {
+            if (parent == host.instance.getRawTree() && ! saved.has_value())
+                saved = host.save();
+        }
+
+        HostedProcessor& host;
+        std::optional<juce::MemoryBlock> saved;
+    };
+
+    InstanceDVT::Identity readIdentity (const juce::MemoryBlock& blob)
+    {
+        const InstanceDVT saved (InstanceDVT::parse (StateBlob::decode (blob.getData(), blob.getSize())));
+        return { saved.getID(), saved.getClonedFromID() };
+    }
+
     struct PropertyRecorder : juce::ValueTree::Listener
     {
         void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override
@@ -140,6 +161,64 @@ TEST (StateBlob, RestoresOnAHostThreadWithoutWaitingForTheMessageThreadEachInIts
     node.removeListener (&recorder);
 }
 
+TEST (StateBlob, ASaveWhileARestoreIsUnderWayGivesTheIdentityThatTheRestoreMakes)
+{
+    HostedProcessor host;
+    const auto round = makeRounds (host.instance, 1).front();
+    auto node = host.instance.getRawTree();
+
+    // Restored once, the state takes its own ID; restored again, it finds that ID live and marks a clone.
+    for (const auto& [id, clonedFromID] : { std::pair<int64, int64> { 4242, 0 }, { 4242, 4242 } })
+    {
+        SaveDuringRestore probe (host);
+        node.addListener (&probe);
+        host.restore (round);
+        node.removeListener (&probe);
+
+        ASSERT_TRUE (probe.saved.has_value());
+        EXPECT_EQ (host.instance.getID(), id);
+        EXPECT_EQ (host.instance.getClonedFromID(), clonedFromID);
+
+        for (const auto& blob : { *probe.saved, host.save() })
+        {
+            EXPECT_EQ (readIdentity (blob).id, id);
+            EXPECT_EQ (readIdentity (blob).clonedFromID, clonedFromID);
+        }
+    }
+}
+
+TEST (StateBlob, SavesTheIdentityThatRestoresWaitingInTurnWillMake)
+{
+    HostedProcessor host;
+    auto withoutID = host.instance.getRawTree().createCopy();
+    withoutID.removeProperty (DVT::Instance::ID, nullptr);
+    juce::MemoryBlock idless;
+    StateBlob::append (withoutID, idless);
+    const auto round = makeRounds (host.instance, 1).front();
+
+    std::vector<InstanceDVT::Identity> foreseen;
+    EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
+        [&]
+        {
+            for (const auto& blob : { round, round, idless })
+            {
+                host.restore (blob);
+                foreseen.push_back (readIdentity (host.save()));
+            }
+        }));
+
+    ASSERT_EQ (foreseen.size(), 3u);
+    ASSERT_TRUE (waitUntil ([&] { return host.instance.getID() == foreseen[2].id; }));
+    EXPECT_EQ (foreseen[0].id, 4242);
+    EXPECT_EQ (foreseen[0].clonedFromID, 0);
+    EXPECT_EQ (foreseen[1].id, 4242);
+    EXPECT_EQ (foreseen[1].clonedFromID, 4242);
+    EXPECT_NE (foreseen[2].id, 4242);
+    EXPECT_GT (foreseen[2].id, 0);
+    EXPECT_EQ (host.instance.getID(), foreseen[2].id);
+    EXPECT_EQ (host.instance.getClonedFromID(), foreseen[2].clonedFromID);
+}
+
 TEST (StateBlob, ARestoreThatWaitsGoesWithItsInstance)
 {
     auto host = std::make_unique<HostedProcessor>();
@@ -153,6 +232,7 @@ TEST (StateBlob, ARestoreThatWaitsGoesWithItsInstance)
 
     host.reset();
     deliverPostedMessages();
+    EXPECT_EQ (GlobalData::getIfExists(), nullptr);
 }
 
 TEST (StateBlob, ADamagedOneLeavesWhatWasLearned)

@@ -89,7 +89,7 @@ namespace
 
             if (inputMissing)
                 longestPiece = std::min (longestPiece, silentInputSamples);
-            else if (numSamples <= longestPiece)
+            else if (numSamples <= longestPiece && outputs != nullptr)
                 return (wrapper.*stockProcess) (inputs, outputs, numSamples);
 
             if (longestPiece < 1)
