@@ -1,8 +1,6 @@
 #include "Engine/Orvo.h"
 
 #include "Core/Logger.h"
-#include "Core/MessageLock.h"
-#include "Core/TimedMessageLock.h"
 
 namespace OVM
 {
@@ -13,7 +11,6 @@ namespace
     constexpr int masterLookAheadSamples = 512;
     constexpr int longestDriftInBlocks = 4; // anything further is a jump of the transport
     constexpr int publishIntervalMs = 20;
-    constexpr std::chrono::seconds patienceBeforeExport { 2 };
 
     float measurePeakDb (std::span<PPMMeter> meters, const OrvoDefines::Channels& channels, int numChannels,
                          int numSamples)
@@ -126,27 +123,11 @@ void Orvo::handleAsyncUpdate()
         currentData->sampleRate = hostSampleRate;
 }
 
-void Orvo::setNonRealtime (bool offline)
+void Orvo::beginExport (bool messageLockHeld)
 {
-    const auto wasOffline = std::exchange (nonRealtime, offline);
+    nonRealtime = true;
 
-    if (offline)
-    {
-        beginExport();
-    }
-    else if (wasOffline)
-    {
-        const MessageLock lock;
-        sensors.setNonRealtime (false);
-        brains.setNonRealtime (false);
-    }
-}
-
-void Orvo::beginExport()
-{
-    // An export that follows closely on play must not start on the curves from before it. Without the lock it
-    // goes ahead all the same, and the optimizers carry on in the background.
-    if (const TimedMessageLock lock (patienceBeforeExport); lock.lockWasGained())
+    if (messageLockHeld)
     {
         handleUpdateNowIfNeeded();
         sensors.flushRealtimeAnalysis();
@@ -154,6 +135,26 @@ void Orvo::beginExport()
     }
 
     sensors.setNonRealtime (true);
+}
+
+bool Orvo::endExport()
+{
+    if (! nonRealtime.exchange (false))
+        return false;
+
+    sensors.setNonRealtime (false);
+    return true;
+}
+
+void Orvo::handOverExport()
+{
+    jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
+
+    if (nonRealtime)
+        return;
+
+    sensors.handOverExport();
+    brains.setNonRealtime (false);
 }
 
 void Orvo::updateCurrentDataTree()

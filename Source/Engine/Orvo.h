@@ -28,8 +28,16 @@ public:
 
     void setSampleRate (int sampleRate);
 
-    /** The return from an export waits for the message lock, to write the export's analysis. */
-    void setNonRealtime (bool offline);
+    /** From now on the analysis queues up, for handOverExport(). With the message lock, the curves are brought up to
+        date first, so that the export neither starts on stale ones nor changes to others on its way. Any thread. */
+    void beginExport (bool messageLockHeld);
+
+    /** Sets the export's analysis aside, and waits for nothing. Returns whether an export has ended. Any thread. */
+    bool endExport();
+
+    /** Writes the ended exports' analysis in place and lets the optimizers work in the background again, unless
+        another export has begun since. Needs the message lock. */
+    void handOverExport();
 
 private:
     template <typename T>
@@ -37,7 +45,6 @@ private:
 
     int64 getTrackLatency() const;
     void analyzeCompleteBlocks (const OrvoDefines::IOData&);
-    void beginExport();
     void updateCurrentDataTree();
     void updateSampleRate();
     void handleAsyncUpdate() override;
@@ -51,7 +58,7 @@ private:
     std::mutex currentBlockMutex; ///< held only to copy the block
     CurrentDataDVT::Block currentBlock;
 
-    bool nonRealtime = false;
+    std::atomic<bool> nonRealtime { false };
     int64 lastPosition = 0;
     int64 resetPosition = 0; ///< of the last jump; the rings hold nothing from before it
     int lastNumSamples = 0;

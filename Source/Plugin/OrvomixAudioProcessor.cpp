@@ -21,7 +21,11 @@ namespace
     constexpr double shortestExportInLookAheads = 1.5;
 
     /** Longer than the longest that our own work holds the message thread, far shorter than a hang. */
-    constexpr std::chrono::milliseconds patienceBeforeRestore { 100 };
+    constexpr std::chrono::milliseconds patienceForMessageThread { 100 };
+
+    /** An export that follows closely on play must not start on the curves from before it. Without the lock it goes
+        ahead all the same, and the optimizers carry on in the background. */
+    constexpr std::chrono::seconds patienceBeforeExport { 2 };
 
     /** One sample beyond this, or one that is not a number, would stay in the filters and limiters for good. */
     constexpr float largestSample = 1.0e6f;
@@ -119,9 +123,17 @@ void OrvomixAudioProcessor::hintFromMessageThread()
     }
 }
 
+void OrvomixAudioProcessor::timerCallback()
+{
+    if (exportHandOverOwed)
+        doMessageThreadWork();
+
+    processAsyncPlayStateUpdate();
+}
+
 void OrvomixAudioProcessor::handleAsyncUpdate()
 {
-    applyPendingRestores();
+    doMessageThreadWork();
 
     if (hintPending.exchange (false))
         hintHostDirty();
@@ -137,6 +149,10 @@ void OrvomixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     const juce::ScopedNoDenormals noDenormals;
     const std::scoped_lock lock (engineMutex);
+
+    // Some hosts tell of an export only in the blocks themselves, which then begin and end it.
+    if (const auto offline = isNonRealtime(); offline != processingOffline)
+        startProcessing (offline, Caller::audioThread);
 
     samplesProcessed += numSamples;
     samplesSincePrepare += numSamples;
@@ -211,7 +227,7 @@ void OrvomixAudioProcessor::prepareToPlay (double sampleRate, int blockSize, boo
         samplesSincePrepare = 0;
 
         if (fromWrapper)
-            startProcessing (isNonRealtime());
+            startProcessing (isNonRealtime(), Caller::hostThread);
 
         if (sampleRate != 0.0)
             engine->setSampleRate ((int) sampleRate);
@@ -222,7 +238,7 @@ void OrvomixAudioProcessor::prepareToPlay (double sampleRate, int blockSize, boo
         hintHostDirty();
 }
 
-void OrvomixAudioProcessor::startProcessing (bool offline)
+void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
 {
     const auto hostRendersClones = hostType == Host::tavellSondrix || hostType == Host::tavellBrindlowPro;
 
@@ -242,13 +258,48 @@ void OrvomixAudioProcessor::startProcessing (bool offline)
         }
     }
 
-    if (std::exchange (processingOffline, offline) && ! offline)
-        catchUpOnAllPlayStates();
+    const auto exportEnded = std::exchange (processingOffline, offline) && ! offline && engine->endExport();
+
+    if (exportEnded)
+        exportHandOverOwed = true;
 
     if (! hostRendersClones || offline == isRenderClone)
         updatePlayState (InstancePlayState::Prepare);
 
-    engine->setNonRealtime (offline);
+    if (offline)
+    {
+        const TimedMessageLock lock (patienceBeforeExport);
+
+        // What an export before has analysed comes first.
+        if (lock.lockWasGained())
+            doMessageThreadWork();
+
+        engine->beginExport (lock.lockWasGained());
+    }
+    else if (exportEnded && caller == Caller::hostThread)
+    {
+        // A host may hold a lock of its own around this while its message thread, then ours too, waits for that lock.
+        if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
+            doMessageThreadWork();
+        else
+            triggerAsyncUpdate();
+    }
+
+    // The audio thread leaves the export's analysis to the timer.
+}
+
+/** The work that a host's thread has left for the message thread, in the order in which it arose. */
+void OrvomixAudioProcessor::doMessageThreadWork()
+{
+    jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
+
+    if (exportHandOverOwed.exchange (false))
+    {
+        catchUpOnAllPlayStates();
+        engine->handOverExport();
+    }
+
+    applyPendingRestores();
 }
 
 void OrvomixAudioProcessor::releaseResources()
@@ -283,7 +334,8 @@ void OrvomixAudioProcessor::copyBackToOrigin()
 
     {
         const InstanceTreeCacher::ScopedPauser pauser (instance.id);
-        engine->setNonRealtime (false);
+        engine->endExport();
+        engine->handOverExport();
     }
 
     const auto origins = GlobalData::get()->getInstancesWithID (instance.clonedFromID);
@@ -389,7 +441,7 @@ void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInByt
         pendingRestores.push_back ({ std::move (stored) });
     }
 
-    if (const TimedMessageLock lock (patienceBeforeRestore); lock.lockWasGained())
+    if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
         applyPendingRestores();
     else
         triggerAsyncUpdate();

@@ -62,7 +62,14 @@ private:
     int64 getSmoothedPosition (int numSamples);
     void processPiece (juce::AudioBuffer<float>&, int offset, int numSamples, int64 position);
 
-    void startProcessing (bool offline);
+    enum class Caller
+    {
+        hostThread,
+        audioThread ///< which never waits for the message thread
+    };
+
+    void startProcessing (bool offline, Caller);
+    void doMessageThreadWork();
     bool isTooShortAnExport();
     void copyBackToOrigin();
 
@@ -74,7 +81,7 @@ private:
     static void catchUpOnAllPlayStates();
     void hintFromMessageThread();
 
-    void timerCallback() override { processAsyncPlayStateUpdate(); }
+    void timerCallback() override;
     void handleAsyncUpdate() override;
     void mouseDown (const juce::MouseEvent&) override { hintHostDirty(); }
 
@@ -105,6 +112,9 @@ private:
     std::deque<PendingRestore> pendingRestores;
 
     std::atomic<bool> hintPending { false };
+
+    /** An export has ended, and its analysis waits for the message thread. */
+    std::atomic<bool> exportHandOverOwed { false };
 
     std::mutex engineMutex; ///< guards all below
     std::unique_ptr<Orvo> engine;

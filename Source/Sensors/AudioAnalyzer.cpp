@@ -26,18 +26,57 @@ AudioAnalyzer::Queue AudioAnalyzer::makeQueue()
 
 void AudioAnalyzer::setNonRealtime (bool offline)
 {
-    if (std::exchange (nonRealtime, offline) == offline)
+    const std::scoped_lock lock (mutex);
+
+    if (std::exchange (nonRealtime, offline) == offline || offline)
         return;
 
-    if (offline)
+    // A swap while nothing waits, so that the audio thread neither allocates nor copies here.
+    if (exported.empty())
     {
-        stopTimer();
-        return;
+        exported.swap (queue);
+    }
+    else
+    {
+        exported.insert (exported.end(), queue.begin(), queue.end());
+        queue.clear();
+    }
+}
+
+void AudioAnalyzer::handOverExport()
+{
+    auto blocks = makeQueue();
+
+    {
+        const std::scoped_lock lock (mutex);
+
+        if (nonRealtime)
+            return;
+
+        exported.swap (blocks);
     }
 
-    const MessageLock lock;
-    pushQueueToTree (true);
-    startTimer (drainIntervalAfterExportMs);
+    write (blocks, true);
+
+    if (getTimerInterval() != drainIntervalAfterExportMs)
+        startTimer (drainIntervalAfterExportMs);
+}
+
+void AudioAnalyzer::pushQueueToTree()
+{
+    auto blocks = makeQueue();
+
+    {
+        const std::scoped_lock lock (mutex);
+
+        // An export's blocks stay together until its end, and those of play come after an ended export's.
+        if (nonRealtime || ! exported.empty())
+            return;
+
+        queue.swap (blocks);
+    }
+
+    write (blocks, false);
 }
 
 void AudioAnalyzer::pushAnalysisData (AnalysisBlockDVT::Block block)
@@ -47,18 +86,16 @@ void AudioAnalyzer::pushAnalysisData (AnalysisBlockDVT::Block block)
     // The writer sorts by time. After the clock was set back, that would let an older block beat a newer one.
     if (! queue.empty())
         block.timeStamp = std::max (block.timeStamp, queue.back().timeStamp);
+    else if (! exported.empty())
+        block.timeStamp = std::max (block.timeStamp, exported.back().timeStamp);
 
     queue.push_back (block);
 }
 
-void AudioAnalyzer::pushQueueToTree (bool replaceInPlace)
+void AudioAnalyzer::write (const Queue& blocks, bool replaceInPlace)
 {
-    auto blocks = makeQueue();
-
-    {
-        const std::scoped_lock lock (mutex);
-        queue.swap (blocks);
-    }
+    if (blocks.empty())
+        return;
 
     std::vector<juce::ValueTree> nodes;
     nodes.reserve (blocks.size());
@@ -71,7 +108,7 @@ void AudioAnalyzer::pushQueueToTree (bool replaceInPlace)
 
 void AudioAnalyzer::timerCallback()
 {
-    pushQueueToTree (false);
+    pushQueueToTree();
 }
 
 juce::int16 AudioAnalyzer::getHash (const OrvoSensors::InData& data) const

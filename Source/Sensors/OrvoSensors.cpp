@@ -1,7 +1,6 @@
 #include "Sensors/OrvoSensors.h"
 
 #include "Core/Logger.h"
-#include "Core/MessageLock.h"
 #include "Sensors/LoudnessAAN.h"
 
 namespace OVM
@@ -31,35 +30,25 @@ void OrvoSensors::analyze (const InData& data)
 
 void OrvoSensors::setNonRealtime (bool offline)
 {
-    if (offline == nonRealtime)
+    const std::scoped_lock lock (mutex);
+
+    if (nonRealtime.exchange (offline) == offline)
         return;
 
-    const auto passOn = [&]
-    {
-        nonRealtime = offline;
+    for (const auto& analyzer : analyzers)
+        analyzer->setNonRealtime (offline);
+}
 
-        for (const auto& analyzer : analyzers)
-            analyzer->setNonRealtime (offline);
-    };
-
-    if (offline)
-    {
-        const std::scoped_lock lock (mutex);
-        passOn();
-    }
-    else
-    {
-        // Not the mutex: a rebuild on the message thread may be waiting for it.
-        const MessageLock lock;
-        passOn();
-    }
+void OrvoSensors::handOverExport()
+{
+    for (const auto& analyzer : analyzers)
+        analyzer->handOverExport();
 }
 
 void OrvoSensors::flushRealtimeAnalysis()
 {
-    if (! nonRealtime)
-        for (const auto& analyzer : analyzers)
-            analyzer->pushQueueToTree (false);
+    for (const auto& analyzer : analyzers)
+        analyzer->pushQueueToTree();
 }
 
 void OrvoSensors::rebuildAnalysisTree()

@@ -1,5 +1,5 @@
 // An instance's analyzers, rebuilt whenever its analysis nodes change.
-// Lives on the message thread (or under its lock); analyze() is for the audio thread, setNonRealtime() for the host's.
+// Lives on the message thread (or under its lock); analyze() and setNonRealtime() are for the audio and host threads.
 #pragma once
 
 #include "Core/OrvoDefines.h"
@@ -28,8 +28,11 @@ public:
 
     void analyze (const InData&);
 
-    /** The change back to real time waits for the message lock, to write what the export has analysed. */
+    /** Waits for nothing but the analyzers' swaps. What an export has analysed waits for handOverExport(). */
     void setNonRealtime (bool offline);
+
+    /** Writes what the ended exports have analysed, unless another has begun since. Needs the message lock. */
+    void handOverExport();
 
     /** Writes now what the timers would write next. Needs the message lock. */
     void flushRealtimeAnalysis();

@@ -93,7 +93,7 @@ TEST (Sensors, WriteWholeBlockNodesFromTheTimer)
                 false));
 }
 
-TEST (Sensors, WriteAnExportOnlyAtItsEndAndTheLatestBlockWins)
+TEST (Sensors, WriteAnExportOnlyWhenItIsHandedOverAndTheLatestBlockWins)
 {
     Listener listener;
     listener.sensors.setNonRealtime (true);
@@ -110,9 +110,41 @@ TEST (Sensors, WriteAnExportOnlyAtItsEndAndTheLatestBlockWins)
     ASSERT_TRUE (waitUntil ([&] { return getLoudness (playing.instance).size() == 2; }));
     EXPECT_EQ (listener.getWritten().size(), 1u);
 
+    // The end of the export, seen on the audio thread, waits for nothing; play then waits behind the export.
     onHostThread ([&] { listener.sensors.setNonRealtime (false); });
-    const auto written = getLoudness (listener.instance);
+    listener.hear (5000 * 512, 1000.0, { 0.1f }, noon + 1000);
+    playing.hear (1024, 0.0, { 0.0f });
+    ASSERT_TRUE (waitUntil ([&] { return getLoudness (playing.instance).size() == 3; }));
+    EXPECT_EQ (listener.getWritten().size(), 1u);
+
+    listener.sensors.handOverExport();
+    auto written = getLoudness (listener.instance);
     EXPECT_EQ (written.size(), 5000u);
     EXPECT_EQ (written.at (512), -100);
+
+    written = listener.getWritten();
+    EXPECT_EQ (written.size(), 5001u);
+}
+
+TEST (Sensors, KeepAnEndedExportForTheNextOneWhenThatBeginsBeforeTheHandOver)
+{
+    Listener listener;
+    listener.sensors.setNonRealtime (true);
+    listener.instance.deserialize (listener.instance.serialize(), true);
+
+    listener.hear (0, 1000.0, { 0.1f });
+    listener.hear (512, 1000.0, { 0.1f });
+    listener.sensors.setNonRealtime (false);
+    listener.sensors.setNonRealtime (true);
+    listener.hear (512, 0.0, { 0.0f }, noon - 1000); // the second export, with a clock set back
+    listener.sensors.handOverExport();
+    EXPECT_EQ (listener.getWritten().size(), 1u);
+
+    listener.sensors.setNonRealtime (false);
+    listener.sensors.handOverExport();
+    const auto written = getLoudness (listener.instance);
+    EXPECT_EQ (written.size(), 2u);
+    EXPECT_NE (written.at (0), -100);
+    EXPECT_EQ (written.at (512), -100); // the later export's
 }
 } // namespace OVM::Test
