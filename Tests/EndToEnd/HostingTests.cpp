@@ -2,6 +2,7 @@
 
 #include "Core/Identifiers.h"
 #include "EndToEnd/EachFormat.h"
+#include "EndToEnd/HangDetector.h"
 #include "EndToEnd/Signals.h"
 #include "Lab/Curves.h"
 #include "Support/Waiting.h"
@@ -54,6 +55,32 @@ namespace
                 return false;
 
         return true;
+    }
+
+    juce::String readPlayState (Lab::HostedInstance& instance)
+    {
+        return instance.readState()[DVT::Instance::PlayState];
+    }
+
+    /** Calls the function on a thread of the host's. While it runs, the message loop goes on, or the message thread
+        is held as a host's own lock would hold it. False when the function has not come back within a minute. */
+    bool callOnHostThread (std::function<void()> function, bool holdMessageThread)
+    {
+        std::promise<void> called;
+        auto returned = called.get_future();
+        std::thread host (
+            [&]
+            {
+                function();
+                called.set_value();
+            });
+
+        const auto isBack = [&] { return returned.wait_for (std::chrono::seconds (0)) == std::future_status::ready; };
+        const auto cameBack = holdMessageThread
+                                  ? returned.wait_for (std::chrono::minutes (1)) == std::future_status::ready
+                                  : waitUntil (isBack);
+        host.join();
+        return cameBack;
     }
 
     using Hosting = EachFormat;
@@ -197,22 +224,80 @@ TEST_P (Hosting, TheHostIsToldWhenThePluginHasLearnedSomething)
 
 OVM_IN_EACH_FORMAT (Hosting);
 
-TEST (Vst3Hosting, PlaysInRealTimeAfterAnExportThatOnlyFlaggedItsBlocks)
+TEST (Vst3Hosting, TakesBlocksFlaggedOfflineForAnExportAndLearnsFromItAtItsEnd)
 {
-    constexpr int numBlocks = 20, length = numBlocks * analysisBlock;
+    constexpr int numBlocks = 40, length = numBlocks * analysisBlock;
 
     Lab::PluginModule module (Lab::Format::vst3);
     const auto voice = module.createInstance (SourceType::Voice);
     voice->prepare ({});
+    process (*voice, noise (2, length, -80), { analysisBlock });
+    ASSERT_TRUE (waitUntil ([&] { return readAnalysis (*voice).size() >= (size_t) numBlocks; }));
 
+    // As some hosts export: without a preparation, in blocks that say that they are offline.
     voice->flagBlocksOffline (true);
     process (*voice, noise (2, length, -20), { analysisBlock });
-    voice->setActive (false);
-    voice->setActive (true);
+    ASSERT_TRUE (waitUntil ([&] { return readPlayState (*voice) == "InstancePlayState.ProcessNonRealTime"; }));
+    EXPECT_FALSE (hasHeard (*voice, 0, 1)); // an export is learned from at its end, in one go
 
     voice->flagBlocksOffline (false);
+    process (*voice, noise (2, analysisBlock, -80), { analysisBlock }, length);
+    EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, 0, numBlocks); }));
+    EXPECT_TRUE (waitUntil ([&] { return readPlayState (*voice) == "InstancePlayState.ProcessRealTime"; }));
+
+    // Play goes on as usual, also after the host has activated the instance again.
+    voice->setActive (false);
+    voice->setActive (true);
     process (*voice, noise (2, length, -20), { analysisBlock }, length);
     EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, 0, 2 * numBlocks); }));
+    EXPECT_EQ (readPlayState (*voice), "InstancePlayState.ProcessRealTime");
+}
+
+/** A host may hold a lock of its own around a call while its message thread, which is then the plug-in's too, waits
+    for that lock: the framework's VST2 hosting does so around every call, the idle call of the editor included. */
+TEST_P (Hosting, ComesBackFromAnExportOnAHostThreadWhileItsEditorIsOpenAndLosesNothingOfIt)
+{
+    constexpr int numBlocks = 40, length = numBlocks * analysisBlock;
+    using namespace std::chrono_literals;
+
+    for (const auto prepared : { true, false })
+    {
+        if (! prepared && GetParam() == Lab::Format::vst2)
+            continue; // a VST2 host tells of an export only when it prepares
+
+        SCOPED_TRACE (prepared ? "prepared" : "flagged");
+        const auto voice = module.createInstance (SourceType::Voice);
+        auto& plugin = voice->getPlugin();
+        voice->prepare ({});
+        voice->openEditor();
+
+        if (prepared)
+            voice->prepare ({ .offline = true });
+        else
+            voice->flagBlocksOffline (true);
+
+        process (*voice, noise (2, length, -20), { analysisBlock });
+
+        if (prepared)
+            voice->release();
+
+        const HangDetector detector (150s);
+        const auto cameBack = callOnHostThread (
+            [&]
+            {
+                plugin.setNonRealtime (false);
+
+                if (prepared)
+                    plugin.prepareToPlay (rate, analysisBlock);
+                else
+                    process (*voice, noise (2, analysisBlock, -80), { analysisBlock }, length);
+            },
+            ! prepared);
+
+        EXPECT_TRUE (cameBack);
+        EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, 0, numBlocks); }));
+        voice->closeEditor();
+    }
 }
 
 TEST (Vst3Hosting, TakesAStateInEveryWrappingButNotWhenThatIsDamaged)

@@ -1,10 +1,10 @@
 // Restores on a host's other thread, through the framework's own hosting classes. Those hold a lock of the host's
 // around every call of a VST2, also around the idle call that its editor's timer sends on the message thread.
 
-#include "EachFormat.h"
+#include "EndToEnd/EachFormat.h"
+#include "EndToEnd/HangDetector.h"
 #include "Support/Waiting.h"
 
-#include <condition_variable>
 #include <thread>
 
 namespace OVM::Test
@@ -15,43 +15,6 @@ namespace
 
     const juce::Identifier roundProperty { "Test.Round" };
     constexpr int numRounds = 7;
-
-    /** A hang would hold the message thread too, so no assertion could be reached: this ends the process instead. */
-    class HangDetector
-    {
-    public:
-        explicit HangDetector (std::chrono::seconds patience)
-            : watcher (
-                [this, patience]
-                {
-                    std::unique_lock lock (mutex);
-
-                    if (! woken.wait_for (lock, patience, [this] { return done; }))
-                    {
-                        std::cerr << "The host hangs: the restores did not end in " << patience.count() << " s\n";
-                        std::abort();
-                    }
-                })
-        {
-        }
-
-        ~HangDetector()
-        {
-            {
-                const std::scoped_lock lock (mutex);
-                done = true;
-            }
-
-            woken.notify_one();
-            watcher.join();
-        }
-
-    private:
-        std::mutex mutex;
-        std::condition_variable woken;
-        bool done = false;
-        std::thread watcher;
-    };
 
     /** The states of the rounds, each as the framework's hosting saves it. */
     std::vector<juce::MemoryBlock> saveRounds (Lab::HostedInstance& instance)
