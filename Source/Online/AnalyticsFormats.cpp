@@ -98,9 +98,12 @@ namespace
     {
         std::vector<std::unique_ptr<juce::XmlElement>> newest;
         size_t older = 0;
+        size_t unreadable = 0;
     };
 
-    /** The last elements of a backlog, as many as are asked for, parsed one at a time: it may hold any number. */
+    /** The last elements of a backlog, as many as are asked for, parsed one at a time: it may hold any number. One
+        that cannot be parsed is left out and counted; it costs none of the others.
+    */
     std::optional<Elements> readNewest (std::string_view backlog, size_t count, const std::function<bool()>& shouldStop)
     {
         const auto outline = outlineXmlSafely (backlog, shouldStop);
@@ -113,15 +116,18 @@ namespace
 
         for (auto child = children.begin() + (std::ptrdiff_t) elements.older; child != children.end(); ++child)
         {
-            if (shouldStop() || ! juce::CharPointer_UTF8::isValidString (child->data(), (int) child->size()))
+            if (shouldStop())
                 return {};
 
-            auto element = parseXmlSafely (juce::String::fromUTF8 (child->data(), (int) child->size()));
+            // We write the file as UTF-8, but a byte of it may be damaged since, or an editor may have saved it in
+            // another encoding. An event that is no UTF-8 is read as the framework reads such a file (as Windows-1252),
+            // which keeps its markup and its ASCII as they are.
+            auto element = parseXmlSafely (juce::String::createStringFromData (child->data(), (int) child->size()));
 
             if (element == nullptr)
-                return {};
-
-            elements.newest.push_back (std::move (element));
+                ++elements.unreadable;
+            else
+                elements.newest.push_back (std::move (element));
         }
 
         return elements;
@@ -145,7 +151,7 @@ std::optional<Backlog> parseBacklog (std::string_view backlog, const std::functi
     if (! elements)
         return {};
 
-    Backlog result { {}, elements->older };
+    Backlog result { {}, elements->older, elements->unreadable };
 
     for (const auto& element : elements->newest)
         result.events.push_back (readEvent (*element));
@@ -158,7 +164,7 @@ ExtendedBacklog appendToBacklog (std::string_view backlog, const std::deque<Even
     const auto newCount = std::min (events.size(), largestBacklog);
     auto kept = readNewest (backlog, largestBacklog - newCount, neverStop);
     ExtendedBacklog result { std::make_unique<juce::XmlElement> (rootTag),
-                             events.size() - newCount + (kept ? kept->older : 0) };
+                             events.size() - newCount + (kept ? kept->older : 0), kept ? kept->unreadable : 0 };
 
     // Last one first, each at the front: adding at the end would walk the whole list every time.
     for (auto event = events.rbegin(); event != events.rbegin() + (std::ptrdiff_t) newCount; ++event)

@@ -20,8 +20,9 @@ juce::String toBatchBody (const juce::Array<Event>& batch, const juce::String& t
 
 struct Backlog
 {
-    std::deque<Event> events; ///< the newest, at most largestBacklog, oldest first
-    size_t droppedEvents = 0; ///< the older ones beyond those
+    std::deque<Event> events;    ///< the newest, at most largestBacklog, oldest first, without the unreadable ones
+    size_t droppedEvents = 0;    ///< the older ones beyond those
+    size_t unreadableEvents = 0; ///< those among the newest that could not be read
 };
 
 inline bool neverStop()
@@ -35,9 +36,12 @@ std::optional<Backlog> parseBacklog (std::string_view backlog, const std::functi
 struct ExtendedBacklog
 {
     std::unique_ptr<juce::XmlElement> document;
-    size_t droppedEvents = 0; ///< the oldest, beyond largestBacklog
+    size_t droppedEvents = 0;    ///< the oldest, beyond largestBacklog
+    size_t unreadableEvents = 0; ///< those of the backlog that were new enough to keep, but could not be read
 };
 
-/** The backlog with the events added at its end. Bytes that are no backlog are dropped. */
+/** The backlog with the events added at its end. Bytes that are no backlog are dropped, and so is an event of it that
+    cannot be read.
+*/
 ExtendedBacklog appendToBacklog (std::string_view backlog, const std::deque<Event>& events);
 } // namespace OVM::AnalyticsFormats

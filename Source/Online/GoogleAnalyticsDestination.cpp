@@ -36,11 +36,15 @@ static std::optional<std::string> readBytes (const juce::File& file, const std::
     return bytes;
 }
 
-static void logDropped (size_t droppedEvents)
+static void logDropped (size_t droppedEvents, size_t unreadableEvents)
 {
     if (droppedEvents > 0)
         Logger::log ("GoogleAnalyticsDestination kept the newest " + juce::String (AnalyticsFormats::largestBacklog)
                      + " unsent events and dropped " + juce::String (droppedEvents) + " older ones");
+
+    if (unreadableEvents > 0)
+        Logger::log ("GoogleAnalyticsDestination dropped " + juce::String (unreadableEvents)
+                     + " unsent events that could not be read");
 }
 
 GoogleAnalyticsDestination::GoogleAnalyticsDestination()
@@ -103,7 +107,7 @@ void GoogleAnalyticsDestination::saveUnloggedEvents (const std::deque<AnalyticsE
     const auto backlog =
         AnalyticsFormats::appendToBacklog (*readBytes (backlogFile, AnalyticsFormats::neverStop), unsentEvents);
     backlog.document->writeTo (backlogFile);
-    logDropped (backlog.droppedEvents);
+    logDropped (backlog.droppedEvents, backlog.unreadableEvents);
 }
 
 void GoogleAnalyticsDestination::restoreUnloggedEvents (std::deque<AnalyticsEvent>& restoredEvents)
@@ -116,7 +120,7 @@ void GoogleAnalyticsDestination::restoreUnloggedEvents (std::deque<AnalyticsEven
 
     if (backlog)
     {
-        logDropped (backlog->droppedEvents);
+        logDropped (backlog->droppedEvents, backlog->unreadableEvents);
         restoredEvents.insert (restoredEvents.end(), backlog->events.begin(), backlog->events.end());
         backlogFile.deleteFile();
     }

@@ -8,23 +8,33 @@ namespace OVM
 {
 using namespace Test;
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using AnalyticsFormats::Event;
 
 namespace
 {
-    Event screenView (int number)
+    Event screenView (const juce::String& name)
     {
         Event event { "screenview", 0, 0xfffffffe, {}, "ann", {} };
-        event.parameters.set ("screennamekey", juce::String (number));
+        event.parameters.set ("screennamekey", name);
         event.userProperties.set ("appname", "A");
         return event;
+    }
+
+    Event screenView (int number)
+    {
+        return screenView (juce::String (number));
+    }
+
+    juce::String lineOf (const juce::String& escapedName)
+    {
+        return "v=1&aip=1&ds=app&tid=UA-12345678-9&t=screenview&cd=" + escapedName + "&cid=ann&an=A&av=";
     }
 
     /** The body that carries the screen views first to last. */
     juce::String batchOf (int first, int last)
     {
-        const auto line =
-            "v=1&aip=1&ds=app&tid=UA-12345678-9&t=screenview&cd=" + juce::String (first) + "&cid=ann&an=A&av=";
+        const auto line = lineOf (juce::String (first));
         return first == last ? line : line + "\n" + batchOf (first + 1, last);
     }
 
@@ -34,6 +44,17 @@ namespace
         getBacklogFile().replaceWithText (text);
     }
 
+    void writeBacklogBytes (const std::string& bytes)
+    {
+        getBacklogFile().create();
+        getBacklogFile().replaceWithData (bytes.data(), bytes.size());
+    }
+
+    juce::String backlogOf (const std::deque<Event>& events)
+    {
+        return AnalyticsFormats::appendToBacklog ({}, events).document->toString();
+    }
+
     juce::String backlogOf (int first, int last)
     {
         std::deque<Event> events;
@@ -41,7 +62,7 @@ namespace
         for (auto number = first; number <= last; ++number)
             events.push_back (screenView (number));
 
-        return AnalyticsFormats::appendToBacklog ({}, events).document->toString();
+        return backlogOf (events);
     }
 
     /** As a build that kept every event wrote it, and quicker to make than backlogOf(). */
@@ -59,13 +80,13 @@ namespace
         return text.toString();
     }
 
-    /** The events that the log says were dropped, in all. */
-    int countDropped (const juce::String& log)
+    /** The events that the log says were dropped, in all, for being too old or for being unreadable. */
+    int countDropped (const juce::String& log, const juce::String& reason = " older ones")
     {
         auto dropped = 0;
 
         for (const auto& line : juce::StringArray::fromLines (log))
-            if (line.endsWith (" older ones"))
+            if (line.endsWith (reason))
                 dropped += line.fromLastOccurrenceOf ("dropped ", false, false).getIntValue();
 
         return dropped;
@@ -204,6 +225,45 @@ TEST (GoogleAnalyticsDestination, KeepsOnlyTheNewestEventsAndLogsHowManyItDrops)
                                          "older ones\n"))
         << log.getText();
     EXPECT_EQ (countDropped (log.getText()), 4) << log.getText();
+}
+
+TEST (GoogleAnalyticsDestination, KeepsEveryEventThatCanBeReadAndLogsHowManyCannot)
+{
+    // The second event holds a byte that is no UTF-8, and is read as the framework reads such text; the third holds a
+    // byte that no XML may hold, and cannot be read.
+    std::string backlog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<events>\r\n";
+
+    for (const auto& name : { "1"s, "2\xff"s, "3\0"s, "4"s })
+        backlog += "  <google_analytics_event name=\"screenview\" type=\"0\" timestamp=\"-2\" user_id=\"ann\">\r\n"
+                   "    <parameters screennamekey=\""
+                   + name + "\"/>\r\n    <user_properties appname=\"A\"/>\r\n  </google_analytics_event>\r\n";
+
+    backlog += "</events>\r\n";
+    const std::deque readable { screenView (1), screenView (juce::String::fromUTF8 ("2\xc3\xbf")), screenView (4) };
+
+    const Collector collector ({ Collector::answer (500) });
+    writeBacklogBytes (backlog);
+    CapturedLog log;
+
+    {
+        GoogleAnalyticsDestination destination;
+        EXPECT_EQ (collector.waitForRequests (1)[0].body,
+                   lineOf ("1") + "\n" + lineOf ("2%C3%BF") + "\n" + lineOf ("4"));
+        EXPECT_EQ (countDropped (log.getText(), " that could not be read"), 1) << log.getText();
+
+        destination.logEvent (screenView (5));
+        writeBacklogBytes (backlog); // another process has ended in the meantime
+    }
+
+    deliverPostedMessages();
+    auto saved = readable;
+    saved.insert (saved.end(), readable.begin(), readable.end());
+    saved.push_back (screenView (5));
+    EXPECT_TRUE (getBacklogFile().loadFileAsString() == backlogOf (saved)) << getBacklogFile().loadFileAsString();
+    EXPECT_TRUE (log.getText().contains ("GoogleAnalyticsDestination dropped 1 unsent events that could not be read\n"))
+        << log.getText();
+    EXPECT_EQ (countDropped (log.getText(), " that could not be read"), 2) << log.getText();
+    EXPECT_EQ (countDropped (log.getText()), 0) << log.getText();
 }
 
 TEST (GoogleAnalyticsDestination, AStopCutsShortTheReadingOfAHugeBacklogAndLosesNoneOfTheNewestEvents)
