@@ -68,6 +68,10 @@ OrvomixAudioProcessor::OrvomixAudioProcessor (const juce::ValueTree& instanceNod
     analytics->logAchievementAction (Analytics::AchievementIDs::instantiation);
 
     instance.setOnPropertyChangedRecursive ([this] { hintFromMessageThread(); }, DVT::AudioEffect::LastAudibleUpdate);
+    liveClonedFromID = instance.getClonedFromID();
+    instance.setOnPropertyChanged ([this] { liveClonedFromID = instance.getClonedFromID(); },
+                                   DVT::Instance::ClonedFromID);
+
     startTimer (playStateIntervalMs);
     liveProcessors.push_back (this);
 }
@@ -76,6 +80,9 @@ OrvomixAudioProcessor::~OrvomixAudioProcessor()
 {
     const MessageLock lock;
     stopTimer();
+
+    // A render clone that the host destroys at once still leaves its export with its origin.
+    doMessageThreadWork();
     std::erase (liveProcessors, this);
 
     if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
@@ -243,20 +250,7 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     const auto hostRendersClones = hostType == Host::tavellSondrix || hostType == Host::tavellBrindlowPro;
 
     if (hostRendersClones)
-    {
-        const MessageLock lock;
-
-        // A clone is made by a restore, which may still be waiting for the message thread.
-        applyPendingRestores();
-
-        if (instance.getClonedFromID() != 0)
-        {
-            if (offline)
-                isRenderClone = true;
-            else
-                GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
-        }
-    }
+        followCloneRules (offline, caller);
 
     const auto exportEnded = std::exchange (processingOffline, offline) && ! offline && engine->endExport();
 
@@ -288,6 +282,51 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     // The audio thread leaves the export's analysis to the timer.
 }
 
+/** A copy that is prepared offline renders for its origin, and one that plays in real time becomes an instance of its
+    own. A clone is made by a restore, which may still be waiting for the message thread: the identity that the waiting
+    restores will leave decides then, and the detaching waits behind them.
+*/
+void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
+{
+    std::optional<TimedMessageLock> lock;
+
+    if (caller == Caller::hostThread)
+        lock.emplace (patienceForMessageThread);
+
+    if (lock.has_value() && lock->lockWasGained())
+    {
+        doMessageThreadWork();
+
+        if (instance.getClonedFromID() == 0)
+            return;
+
+        if (offline)
+            isRenderClone = true;
+        else
+            GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
+
+        return;
+    }
+
+    const auto clonedFromID =
+        caller == Caller::hostThread ? InstanceDVT (getStateToSave()).getClonedFromID() : liveClonedFromID.load();
+    if (clonedFromID == 0)
+        return;
+
+    if (offline)
+    {
+        isRenderClone = true;
+        return;
+    }
+
+    {
+        const std::scoped_lock queueLock (pendingRestoresMutex);
+        pendingRestores.push_back ({ .kind = PendingRestore::Kind::detach, .stored = {}, .settled = true });
+    }
+
+    triggerAsyncUpdate();
+}
+
 /** The work that a host's thread has left for the message thread, in the order in which it arose. */
 void OrvomixAudioProcessor::doMessageThreadWork()
 {
@@ -313,28 +352,39 @@ void OrvomixAudioProcessor::releaseResources()
     if (! tooShort)
         return updatePlayState (InstancePlayState::Release);
 
-    const MessageLock messageLock;
     Logger::log ("Playstate::Release ignored because too few samples processed");
     updatePlayState (InstancePlayState::ReleaseTooShortNonRealTimeBrindlowClone);
 }
 
-bool OrvomixAudioProcessor::isTooShortAnExport()
+bool OrvomixAudioProcessor::isTooShortAnExport() const
 {
-    const MessageLock lock;
-    processAsyncPlayStateUpdate();
-
-    return instance.playState.get().value == InstancePlayState::ProcessNonRealTime
+    return playStateFifo.getNewest() == InstancePlayState::ProcessNonRealTime
            && shortestExportInLookAheads * OrvoDefines::getTrackLatencyInSamplesFromPrefs() > (double) samplesProcessed;
 }
 
+/** The export's analysis is set aside at once, and goes with the clone's state to the origin once the message thread
+    is had: soon, or from the processor's async update, before whatever the host does with the clone next. */
 void OrvomixAudioProcessor::copyBackToOrigin()
 {
-    const MessageLock lock;
+    engine->endExport();
+
+    {
+        const std::scoped_lock queueLock (pendingRestoresMutex);
+        pendingRestores.push_back ({ .kind = PendingRestore::Kind::copyBack, .stored = {}, .settled = true });
+    }
+
+    if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
+        doMessageThreadWork();
+    else
+        triggerAsyncUpdate();
+}
+
+void OrvomixAudioProcessor::applyCopyBack()
+{
     catchUpOnAllPlayStates();
 
     {
         const InstanceTreeCacher::ScopedPauser pauser (instance.id);
-        engine->endExport();
         engine->handOverExport();
     }
 
@@ -402,10 +452,20 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
     InstanceDVT::Identity identity { before.getID(), before.getClonedFromID() };
     juce::ValueTree newest;
 
-    for (const auto& [stored, settled] : pendingRestores)
+    auto detached = false;
+
+    for (const auto& [kind, stored, settled] : pendingRestores)
     {
-        if (! stored.isValid())
+        if (kind == PendingRestore::Kind::detach)
+        {
+            identity.clonedFromID = 0;
+            detached = true;
+        }
+
+        if (kind != PendingRestore::Kind::restore || ! stored.isValid())
             continue;
+
+        detached = false;
 
         const InstanceDVT waiting (stored);
         const InstanceDVT::Identity own { waiting.getID(), waiting.getClonedFromID() };
@@ -414,7 +474,12 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
     }
 
     if (! newest.isValid())
+    {
+        if (detached)
+            InstanceDVT (mirror).clonedFromID = 0;
+
         return mirror;
+    }
 
     auto state = newest.createCopy();
     InstanceDVT restored (state);
@@ -438,8 +503,12 @@ void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     {
         const std::scoped_lock lock (pendingRestoresMutex);
-        pendingRestores.push_back ({ std::move (stored) });
+        pendingRestores.push_back (
+            { .kind = PendingRestore::Kind::restore, .stored = std::move (stored), .settled = false });
     }
+
+    // Now, so that it comes before whatever the host does next, also when the restore has to wait.
+    playStateFifo.push (InstancePlayState::Initial);
 
     if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
         applyPendingRestores();
@@ -454,6 +523,7 @@ void OrvomixAudioProcessor::applyPendingRestores()
     for (;;)
     {
         juce::ValueTree stored;
+        auto kind = PendingRestore::Kind::restore;
 
         {
             const std::scoped_lock lock (pendingRestoresMutex);
@@ -464,12 +534,25 @@ void OrvomixAudioProcessor::applyPendingRestores()
             // Settled once, here: a save from now on takes the identity as it stands, where settling it again against
             // the node that the restore is changing would mark the instance as a clone of itself.
             auto& front = pendingRestores.front();
+            kind = front.kind;
 
             if (! front.settled && front.stored.isValid())
                 instance.settleIdentity (front.stored, false);
 
             front.settled = true;
             stored = front.stored;
+        }
+
+        if (kind != PendingRestore::Kind::restore)
+        {
+            if (kind == PendingRestore::Kind::detach)
+                GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
+            else
+                applyCopyBack();
+
+            const std::scoped_lock lock (pendingRestoresMutex);
+            pendingRestores.pop_front();
+            continue;
         }
 
         if (stored.isValid())
@@ -488,7 +571,8 @@ void OrvomixAudioProcessor::applyPendingRestores()
             pendingRestores.pop_front();
         }
 
-        updatePlayState (InstancePlayState::Initial);
+        // The restore brings the stored play state; the instance is in the one queued last, Initial or a later one.
+        updatePlayState (playStateFifo.getNewest());
     }
 }
 

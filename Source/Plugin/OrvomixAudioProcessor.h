@@ -70,8 +70,10 @@ private:
 
     void startProcessing (bool offline, Caller);
     void doMessageThreadWork();
-    bool isTooShortAnExport();
+    void followCloneRules (bool offline, Caller);
+    bool isTooShortAnExport() const;
     void copyBackToOrigin();
+    void applyCopyBack();
 
     juce::ValueTree getStateToSave();
     void applyPendingRestores();
@@ -100,6 +102,15 @@ private:
         before it is applied; until then only the restore's copy of it changes. */
     struct PendingRestore
     {
+        /** The release of a render clone and the real-time preparation of a copy wait behind the restores before. */
+        enum class Kind
+        {
+            restore,
+            detach,  ///< from the instance that it was copied from
+            copyBack ///< of a render clone's state into its origin
+        };
+
+        Kind kind = Kind::restore;
         juce::ValueTree stored;
         bool settled = false;
     };
@@ -115,6 +126,9 @@ private:
 
     /** An export has ended, and its analysis waits for the message thread. */
     std::atomic<bool> exportHandOverOwed { false };
+
+    /** For the audio thread, which cannot look at the node. */
+    std::atomic<int64> liveClonedFromID { 0 };
 
     std::mutex engineMutex; ///< guards all below
     std::unique_ptr<Orvo> engine;

@@ -21,6 +21,7 @@ void PlayStateQueue::push (InstancePlayState::State state)
         entries.push_back ({ state });
 
     entries.back().time = Clock::now();
+    newest = state;
 }
 
 PlayStateQueue::Entries PlayStateQueue::popAll()

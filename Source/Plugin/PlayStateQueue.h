@@ -18,10 +18,14 @@ public:
     /** Oldest first. */
     Entries popAll();
 
+    /** The state pushed last, which the instance's node has once the queue is read. */
+    InstancePlayState::State getNewest() const { return newest; }
+
 private:
     static Entries makeEntries();
 
     std::mutex mutex;
     Entries entries = makeEntries();
+    std::atomic<InstancePlayState::State> newest { InstancePlayState::Initial };
 };
 } // namespace OVM

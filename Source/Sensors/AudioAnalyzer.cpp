@@ -79,6 +79,13 @@ void AudioAnalyzer::pushQueueToTree()
     write (blocks, false);
 }
 
+void AudioAnalyzer::takeQueuesFrom (AudioAnalyzer& older)
+{
+    const std::scoped_lock lock (mutex, older.mutex);
+    queue.swap (older.queue);
+    exported.swap (older.exported);
+}
+
 void AudioAnalyzer::pushAnalysisData (AnalysisBlockDVT::Block block)
 {
     const std::scoped_lock lock (mutex);

@@ -26,6 +26,10 @@ public:
     /** Writes the blocks of real-time play now, as the timer would next. Needs the message lock. */
     void pushQueueToTree();
 
+    /** Takes over what the other has analysed and not yet written: a restore rebuilds the analyzers, and may have
+        waited for the message thread while an export went on. */
+    void takeQueuesFrom (AudioAnalyzer& older);
+
 protected:
     /** Never drops a block. It allocates only offline, or when the message thread stalls for many seconds. */
     void pushAnalysisData (AnalysisBlockDVT::Block);

@@ -66,6 +66,11 @@ void OrvoSensors::rebuildAnalyzers()
     decltype (analyzers) others { std::make_shared<LoudnessAAN> (analysis->getModule (AnalysisModuleType::Loudness)) };
 
     const std::scoped_lock lock (mutex);
+
+    if (analyzers.size() == others.size())
+        for (size_t i = 0; i < others.size(); ++i)
+            others[i]->takeQueuesFrom (*analyzers[i]);
+
     analyzers.swap (others);
 
     for (const auto& analyzer : analyzers)

@@ -1,4 +1,5 @@
 #include "Plugin/DirtyStateParameter.h"
+#include "Plugin/StateBlob.h"
 #include "Support/HostedProcessor.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,61 @@ TEST (RenderClones, ACopyThatPlaysBecomesAnInstanceOfItsOwn)
         // Where clones export, an ordinary instance that is prepared offline does not say so.
         origin.prepare (true);
         EXPECT_EQ (origin.getPlayState(), staysClone ? Prepare : Initial);
+    }
+}
+} // namespace OVM::Test
+
+namespace OVM::Test
+{
+namespace
+{
+    /** Runs the function on a thread of the host's while the message thread waits for it, as a host's own lock would
+        hold it. False when the function has not come back within a minute; it is let finish all the same. */
+    bool callWhileMessageThreadIsHeld (std::function<void()> function)
+    {
+        auto called = std::async (std::launch::async, std::move (function));
+        const auto cameBack = called.wait_for (std::chrono::minutes (1)) == std::future_status::ready;
+        onHostThread ([&] { called.wait(); });
+        return cameBack;
+    }
+
+    int64 getSavedClonedFromID (HostedProcessor& instance)
+    {
+        const auto blob = instance.save();
+        return InstanceDVT (InstanceDVT::parse (StateBlob::decode (blob.getData(), blob.getSize()))).getClonedFromID();
+    }
+} // namespace
+
+TEST (RenderClones, ExportAndPlayWhileTheHostHoldsTheMessageThreadAndLoseNothing)
+{
+    for (const auto hostType : { Host::tavellBrindlowPro, Host::tavellSondrix })
+    {
+        SCOPED_TRACE (hostType);
+        const ScopedHost hostProgram (hostType);
+        HostedProcessor origin, clone, copy;
+        const auto originID = origin.instance.getID();
+        const auto state = origin.save();
+
+        // A restore, an export through the clone, and a copy that plays: each waits for the message thread only
+        // briefly.
+        EXPECT_TRUE (callWhileMessageThreadIsHeld (
+            [&]
+            {
+                clone.restore (state);
+                clone.exportBlocks (24);
+                copy.restore (state);
+                copy.prepare();
+                EXPECT_EQ (getSavedClonedFromID (copy), 0); // as it will be
+            }));
+
+        EXPECT_TRUE (waitUntil ([&] { return clone.getPlayState() == Release && copy.getPlayState() == Prepare; }));
+        HostedProcessor reopened;
+        reopened.restore (origin.save());
+        EXPECT_EQ (getLoudness (reopened.instance).size(), 24u); // the clone's export went back to its origin
+        EXPECT_EQ (origin.instance.getID(), originID);
+        EXPECT_EQ (clone.instance.getClonedFromID(), originID);
+        EXPECT_EQ (copy.instance.getClonedFromID(), 0);
+        EXPECT_NE (copy.instance.getID(), originID);
     }
 }
 } // namespace OVM::Test
