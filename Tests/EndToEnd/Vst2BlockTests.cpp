@@ -237,7 +237,8 @@ TEST_F (Vst2LongBlocks, GiveSilenceWhenTheHostAnnouncesABlockSizeOfZero)
     EXPECT_EQ (largestDifference (audio, Lab::silence (1, 8192)), 0.0f);
 }
 
-/** Pieces of a block are cut to the announced size where an input or the array of outputs is missing. */
+/** Where an input or the array of outputs is missing, a block is cut into pieces of the announced size, even one of no
+    samples. */
 TEST_F (Vst2LongBlocks, TouchNothingInABlockOfNoSamples)
 {
     for (const auto blockSize : { 1, announcedBlock })
