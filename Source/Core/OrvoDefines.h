@@ -12,11 +12,15 @@ constexpr int analysisBlockSamples = 512;
 constexpr int designSampleRate = 48000;
 
 /** The length of the pieces of a block that is too long. They are even, because what counts as a jump of the host's
-    position goes by the length of the piece before it.
+    position goes by the length of the piece before it. A block of no samples has no pieces, and a longest piece
+    below one sample counts as one.
 */
 constexpr int getPieceSamples (int numSamples, int longestPiece)
 {
-    const auto numPieces = (numSamples - 1) / longestPiece + 1;
+    if (numSamples < 1)
+        return 0;
+
+    const auto numPieces = (numSamples - 1) / std::max (longestPiece, 1) + 1;
     return (numSamples - 1) / numPieces + 1;
 }
 

@@ -89,10 +89,7 @@ namespace
                 std::array outputs { buffer (wiring.outputs[0]), buffer (wiring.outputs[1]) };
                 time.samplePos = (double) (startPosition + range.getStart() + done);
 
-                if constexpr (std::is_same_v<Sample, float>)
-                    effect->processReplacing (effect, inputs.data(), outputs.data(), size);
-                else
-                    effect->processDoubleReplacing (effect, inputs.data(), outputs.data(), size);
+                process (inputs.data(), outputs.data(), size);
 
                 for (size_t i = 0; i < outputBuffers.size(); ++i)
                     std::copy_n (buffer (outputBuffers[i]), size, output.getWritePointer ((int) i, done));
@@ -101,6 +98,15 @@ namespace
             }
 
             return output;
+        }
+
+        template <typename Sample>
+        void process (Sample** inputs, Sample** outputs, int numSamples)
+        {
+            if constexpr (std::is_same_v<Sample, float>)
+                effect->processReplacing (effect, inputs, outputs, numSamples);
+            else
+                effect->processDoubleReplacing (effect, inputs, outputs, numSamples);
         }
 
         /** Returns to real time, which hands over what an export has learned, and reads the loudness by position. */
@@ -229,6 +235,27 @@ TEST_F (Vst2LongBlocks, GiveSilenceWhenTheHostAnnouncesABlockSizeOfZero)
     RawHost host (library, SourceType::Music, 0);
     const auto audio = host.play<float> (input, { 0, 8192 }, wirings[1], { announcedBlock });
     EXPECT_EQ (largestDifference (audio, Lab::silence (1, 8192)), 0.0f);
+}
+
+/** Where an input or the array of outputs is missing, a block is cut into pieces of the announced size, even one of no
+    samples. */
+TEST_F (Vst2LongBlocks, TouchNothingInABlockOfNoSamples)
+{
+    for (const auto blockSize : { 1, announcedBlock })
+    {
+        SCOPED_TRACE (blockSize);
+        RawHost host (library, SourceType::Music, blockSize);
+        std::array<float, 4> buffers {};
+        buffers.fill (0.5f);
+        auto* const buffer = buffers.data();
+        std::array<float*, 2> stereoInput { buffer, buffer + 1 }, monoInput { buffer, nullptr },
+            outputs { buffer + 2, buffer + 3 };
+
+        host.process (monoInput.data(), outputs.data(), 0);
+        host.process (stereoInput.data(), (float**) nullptr, 0);
+        host.process (monoInput.data(), (float**) nullptr, 0);
+        EXPECT_EQ (buffers, (std::array { 0.5f, 0.5f, 0.5f, 0.5f }));
+    }
 }
 
 /** The plug-in does not claim double precision, but the framework's wrapper leaves the entry in place for hosts that

@@ -50,7 +50,7 @@ namespace
     };
 } // namespace
 
-TEST_F (Vst2Shell, ListsItsFourSubPluginsOnceForEachLoad)
+TEST_F (Vst2Shell, ListsItsFourSubPluginsOnceForEachShellInstance)
 {
     const auto shell = load (0);
     EXPECT_EQ (questions, (std::vector<std::string> { "1", "37shellCategory", "2" }));
@@ -59,7 +59,60 @@ TEST_F (Vst2Shell, ListsItsFourSubPluginsOnceForEachLoad)
         EXPECT_EQ (ask (shell, 70), Answer (kind, subPluginNames[kind - 1]));
 
     EXPECT_EQ (ask (shell, 70), Answer (0, ""));
-    EXPECT_EQ (ask (load (0), 70), Answer (0, ""));
+    EXPECT_EQ (ask (shell, 70), Answer (0, ""));
+    EXPECT_EQ (ask (load (0), 70), Answer (1, subPluginNames[0]));
+}
+
+/** Some hosts keep one shell instance and walk it to the end. Others make a new one for each entry, walk it as far as
+    that entry and keep it open, both while scanning and when they load a sub-plug-in. Either may walk again in the
+    same process. */
+TEST_F (Vst2Shell, ListsItsFourSubPluginsHoweverOftenAndInWhicheverWayHostsWalkTheList)
+{
+    constexpr size_t longestWalk = 10;
+    std::vector<Answer> four;
+
+    for (const auto kind : allKinds)
+        four.emplace_back (kind, subPluginNames[kind - 1]);
+
+    const auto walkToTheEnd = [&]
+    {
+        const auto shell = load (0);
+        std::vector<Answer> listed;
+
+        for (auto answer = ask (shell, 70); answer.first != 0 && listed.size() < longestWalk; answer = ask (shell, 70))
+            listed.push_back (answer);
+
+        return listed;
+    };
+
+    std::vector<Effect> keptOpen;
+
+    const auto walkAnInstanceForEachEntry = [&]
+    {
+        std::vector<Answer> listed;
+
+        for (size_t entry = 0; entry < longestWalk; ++entry)
+        {
+            const auto& shell = keptOpen.emplace_back (load (0));
+            auto answer = ask (shell, 70);
+
+            for (size_t step = 0; step < entry; ++step)
+                answer = ask (shell, 70);
+
+            if (answer.first == 0)
+                break;
+
+            listed.push_back (answer);
+        }
+
+        return listed;
+    };
+
+    EXPECT_EQ (walkAnInstanceForEachEntry(), four);
+    EXPECT_EQ (walkAnInstanceForEachEntry(), four);
+    EXPECT_EQ (walkToTheEnd(), four);
+    EXPECT_EQ (walkToTheEnd(), four);
+    EXPECT_EQ (walkAnInstanceForEachEntry(), four);
 }
 
 TEST_F (Vst2Shell, GivesTheSubPluginThatTheHostNames)

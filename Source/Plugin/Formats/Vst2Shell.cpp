@@ -52,7 +52,7 @@ namespace
             switch (opcode)
             {
                 case Vst2::effGetPlugCategory: return wrapper.isShell ? Vst2::kPlugCategShell : Vst2::kPlugCategEffect;
-                case Vst2::effShellGetNextPlugin: return handleShellGetNextPlugin (pointer);
+                case Vst2::effShellGetNextPlugin: return wrapper.handleShellGetNextPlugin (pointer);
                 case Vst2::effGetEffectName:
                 case Vst2::effGetProductString: writeName (wrapper.name, pointer); return 1;
                 case Vst2::effSetBlockSize: wrapper.announceBlockSize ((int) value); break;
@@ -161,15 +161,15 @@ namespace
             return position;
         }
 
-        /** The list is given once for each load of the module, whichever instance is asked. */
-        static int handleShellGetNextPlugin (void* nameBuffer)
+        /** Each instance gives the whole list once, and then only its end. Hosts walk it in their own ways: some make
+            a new shell instance for each entry and walk it as far as that entry, and some scan again in the same
+            process, so a position shared by all instances would hide entries from them. */
+        int handleShellGetNextPlugin (void* nameBuffer)
         {
-            static int nextPlugin = 1;
-            const auto shellId = nextPlugin++;
-
-            if (shellId > getNumSubPlugins())
+            if (nextPlugin > getNumSubPlugins())
                 return 0;
 
+            const auto shellId = nextPlugin++;
             writeName (getComponentClassName (shellId), nameBuffer);
             return shellId;
         }
@@ -190,6 +190,7 @@ namespace
         const juce::String name;
         std::atomic<int> announcedBlockSize { stockBlockSize }, longestPiece { stockBlockSize };
         int pieceOffset = 0; ///< of the piece in the host's block; the audio thread's
+        int nextPlugin = 1;  ///< the shell id that the list gives next; the host's main thread
     };
 
     Vst2::AEffect* pluginEntryPoint (Vst2::audioMasterCallback audioMaster)
