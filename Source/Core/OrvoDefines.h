@@ -34,6 +34,9 @@ struct IOData
     int numSamples = 0, numInputChannels = 0, numOutputChannels = 0;
     Channels in {}; ///< the engine overwrites these
     Channels out {};
+
+    /** The host's transport stands still: what it sends then belongs to no place on the timeline. */
+    bool standingStill = false;
 };
 
 extern const juce::String LatencySettingKey;

@@ -63,7 +63,8 @@ void Orvo::process (const OrvoDefines::IOData& io)
     for (size_t channel = 0; channel < numInputs; ++channel)
         inputRings[channel].write (io.in[channel], io.numSamples);
 
-    analyzeCompleteBlocks (io);
+    if (! io.standingStill)
+        analyzeCompleteBlocks (io);
 
     for (size_t channel = 0; channel < numInputs; ++channel)
         inputRings[channel].get ((int) trackLatency, io.in[channel], io.numSamples);

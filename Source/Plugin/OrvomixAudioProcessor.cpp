@@ -187,6 +187,16 @@ int64 OrvomixAudioProcessor::getSmoothedPosition (int numSamples)
     jassert (transport.hasValue());
 
     const int64 reported = transport.hasValue() ? transport->getTimeInSamples().orFallback (0) : 0;
+
+    // Some hosts go on sending blocks, of silence, while their transport stands still after play or an export. The
+    // smoothing would place those on the timeline just after where it stopped, over what has been heard there. A host
+    // that has never said that it plays is taken as standing still only where its position does.
+    const auto playing = transport.hasValue() && transport->getIsPlaying();
+    hostTellsOfPlay = hostTellsOfPlay || playing;
+    standingStill = transport.hasValue() && ! playing && ! processingOffline
+                    && (hostTellsOfPlay || reported == lastReportedPosition);
+    lastReportedPosition = reported;
+
     const auto predicted = lastHostPosition + lastNumSamples;
 
     lastHostPosition =
@@ -204,7 +214,8 @@ void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int 
                              .numSamples = numSamples,
                              .numInputChannels =
                                  std::min ({ numChannels, inputCopy.getNumChannels(), getTotalNumInputChannels() }),
-                             .numOutputChannels = std::min (numChannels, getTotalNumOutputChannels()) };
+                             .numOutputChannels = std::min (numChannels, getTotalNumOutputChannels()),
+                             .standingStill = standingStill };
 
     for (int channel = 0; channel < io.numInputChannels; ++channel)
     {

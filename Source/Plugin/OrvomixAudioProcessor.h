@@ -135,6 +135,8 @@ private:
     const std::unique_ptr<BypassDelay> bypassDelay = std::make_unique<BypassDelay>();
     juce::AudioBuffer<float> inputCopy;
     int64 lastHostPosition = 0, samplesProcessed = 0, samplesSincePrepare = 0;
+    int64 lastReportedPosition = -1;
+    bool hostTellsOfPlay = false, standingStill = false;
     int lastNumSamples = 0;
     bool processingOffline = false;
 

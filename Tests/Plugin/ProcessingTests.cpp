@@ -95,6 +95,36 @@ TEST (Processing, AnalysesWholeAlignedBlocksAndStartsAfreshAfterAJump)
     EXPECT_EQ (std::set (starts.begin(), starts.end()), expected);
 }
 
+TEST (Processing, LearnsNothingWhileTheTransportStandsStill)
+{
+    constexpr int numBlocks = 8;
+
+    // A host that says that it stops, and one that never says that it plays.
+    for (const auto playingWhileItPlays : { true, false })
+    {
+        HostedProcessor host;
+        host.prepare();
+        host.playing = playingWhileItPlays;
+        host.play (numBlocks);
+        host.playing = false;
+
+        for (const auto stop : { 2048, 2048, 2048, 2048, 0, 0, 0, 0 })
+        {
+            host.position = stop;
+            host.play (1, 512, 0.0f);
+        }
+
+        host.prepare (true);
+        host.prepare();
+        const auto loudness = getLoudness (host.instance);
+        ASSERT_EQ (loudness.size(), (size_t) numBlocks);
+
+        // Each stop's first block lies where the smoothing puts it, as a host that never says that it plays may mean.
+        for (const auto& [start, db] : loudness)
+            EXPECT_EQ (db == -100, ! playingWhileItPlays && (start == 2048 || start == 0)) << start;
+    }
+}
+
 TEST (Processing, ABrokenSampleIsTakenAsSilence)
 {
     const auto run = [] (float sample)

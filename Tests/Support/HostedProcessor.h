@@ -80,6 +80,7 @@ public:
     InstanceDVT instance { GlobalData::get()->createNewInstance() };
     OrvomixAudioProcessor processor;
     int64 position = 0;
+    bool playing = true;
     std::atomic<int> numHints { 0 };
 
 private:
@@ -87,6 +88,7 @@ private:
     {
         PositionInfo info;
         info.setTimeInSamples (position);
+        info.setIsPlaying (playing);
         return info;
     }
 
