@@ -334,7 +334,7 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 }
 
 /** A restore that is still waiting for the message thread is what the host has given us last: it is saved as the
-    restore will make it, with the identity that the restores before it leave.
+    restore will make it, with the identity that was settled for it.
 */
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
@@ -342,36 +342,13 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
     const std::scoped_lock lock (pendingRestoresMutex);
     auto mirror = cacher->getCopyOfCache();
 
-    const auto registry = GlobalData::getIfExists();
-    const auto isOtherInstance = [&] (int64 id)
-    { return registry != nullptr && registry->hasOtherInstanceTreeCacher (id, *cacher); };
+    const auto newest = std::find_if (pendingRestores.rbegin(), pendingRestores.rend(),
+                                      [] (const auto& stored) { return stored.isValid(); });
 
-    const InstanceDVT before (mirror);
-    InstanceDVT::Identity identity { before.getID(), before.getClonedFromID() };
-    juce::ValueTree newest;
-
-    for (const auto& [stored, settled] : pendingRestores)
-    {
-        if (! stored.isValid())
-            continue;
-
-        const InstanceDVT waiting (stored);
-        const InstanceDVT::Identity own { waiting.getID(), waiting.getClonedFromID() };
-        identity = settled ? own : InstanceDVT::foreseeIdentity (identity, own, isOtherInstance);
-        newest = stored;
-    }
-
-    if (! newest.isValid())
+    if (newest == pendingRestores.rend())
         return mirror;
 
-    auto state = newest.createCopy();
-    InstanceDVT restored (state);
-
-    if (identity.id != restored.getID())
-        restored.id = identity.id;
-
-    if (identity.clonedFromID != restored.getClonedFromID())
-        restored.clonedFromID = identity.clonedFromID;
+    auto state = newest->createCopy();
 
     if (! state.getChildWithName (DVT::Instance::ChannelInfo).isValid())
         state.addChild (mirror.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
@@ -382,17 +359,40 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
-    InstanceDVT::drawIDIfNone (stored);
 
     {
         const std::scoped_lock lock (pendingRestoresMutex);
-        pendingRestores.push_back ({ std::move (stored) });
+
+        if (stored.isValid())
+            settleIdentity (stored);
+
+        pendingRestores.push_back (std::move (stored));
     }
 
     if (const TimedMessageLock lock (patienceBeforeRestore); lock.lockWasGained())
         applyPendingRestores();
     else
         triggerAsyncUpdate();
+}
+
+/** Settled once, as the restore comes, and applied as it stands: a save in between gives it, so it must not depend on
+    what other instances do before the restore is applied. Needs pendingRestoresMutex. */
+void OrvomixAudioProcessor::settleIdentity (juce::ValueTree& stored)
+{
+    // The instance has the ID that the restores before this one leave.
+    auto liveID = cacher->getInstanceID();
+
+    for (const auto& waiting : pendingRestores)
+        if (waiting.isValid())
+            liveID = InstanceDVT (waiting).getID();
+
+    // There is a registry as long as this instance is in it.
+    const auto registry = GlobalData::getIfExists();
+    jassert (registry != nullptr);
+
+    if (registry != nullptr)
+        InstanceDVT::setIdentity (stored,
+                                  registry->reserveIdentity (*cacher, liveID, InstanceDVT::getIdentity (stored)));
 }
 
 void OrvomixAudioProcessor::applyPendingRestores()
@@ -409,15 +409,7 @@ void OrvomixAudioProcessor::applyPendingRestores()
             if (pendingRestores.empty())
                 return;
 
-            // Settled once, here: a save from now on takes the identity as it stands, where settling it again against
-            // the node that the restore is changing would mark the instance as a clone of itself.
-            auto& front = pendingRestores.front();
-
-            if (! front.settled && front.stored.isValid())
-                instance.settleIdentity (front.stored, false);
-
-            front.settled = true;
-            stored = front.stored;
+            stored = pendingRestores.front();
         }
 
         if (stored.isValid())
@@ -434,6 +426,10 @@ void OrvomixAudioProcessor::applyPendingRestores()
         {
             const std::scoped_lock lock (pendingRestoresMutex);
             pendingRestores.pop_front();
+
+            // Now that the mirror has it.
+            if (const auto registry = GlobalData::getIfExists(); registry != nullptr && stored.isValid())
+                registry->releaseIdentity (*cacher, InstanceDVT (stored).getID());
         }
 
         updatePlayState (InstancePlayState::Initial);

@@ -67,6 +67,7 @@ private:
     void copyBackToOrigin();
 
     juce::ValueTree getStateToSave();
+    void settleIdentity (juce::ValueTree& stored);
     void applyPendingRestores();
 
     void updatePlayState (InstancePlayState::State);
@@ -89,20 +90,13 @@ private:
 
     PlayStateQueue playStateFifo;
 
-    /** A restore that waits for the message lock. Its node is settled, with the identity that it is to have, just
-        before it is applied; until then only the restore's copy of it changes. */
-    struct PendingRestore
-    {
-        juce::ValueTree stored;
-        bool settled = false;
-    };
-
     /** Restores that wait for the message lock, oldest first. A host may hold a lock of its own around a restore while
-        its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each is
-        applied under the message lock, and stays here until the mirror has it, so that a save in between finds it.
-        Taken before a mirror's mutexes. */
+        its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each node
+        carries the identity that it gives the instance, settled as it came; each is applied under the message lock,
+        and stays here until the mirror has it, so that a save in between finds it.
+        Taken before the registry's list of mirrors and a mirror's mutexes. */
     std::mutex pendingRestoresMutex;
-    std::deque<PendingRestore> pendingRestores;
+    std::deque<juce::ValueTree> pendingRestores;
 
     std::atomic<bool> hintPending { false };
 
