@@ -294,8 +294,31 @@ TEST (StateBlob, ACopyWhoseOriginGoesBeforeItsRestoreIsDoneSavesTheIdentityThatI
     EXPECT_EQ (reopened.instance.getClonedFromID(), 0);
 }
 
+TEST (StateBlob, AnIdThatAWaitingRestoreGaveIsFreeOnceTheInstanceHasMovedOn)
+{
+    HostedProcessor moved, reopened;
+    const auto state = makeRounds (moved.instance, 1).front();
+    auto elsewhere = InstanceDVT::parse (StateBlob::decode (state.getData(), state.getSize()));
+    elsewhere.setProperty (DVT::Instance::ID, 77, nullptr);
+    juce::MemoryBlock other;
+    StateBlob::append (elsewhere, other);
+
+    EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
+        [&]
+        {
+            moved.restore (state);
+            moved.restore (other);
+        }));
+
+    ASSERT_TRUE (waitUntil ([&] { return moved.instance.getID() == 77; }));
+    reopened.restore (state);
+    EXPECT_EQ (reopened.instance.getID(), 4242);
+    EXPECT_EQ (reopened.instance.getClonedFromID(), 0);
+}
+
 TEST (StateBlob, ARestoreThatWaitsGoesWithItsInstance)
 {
+    auto other = std::make_unique<HostedProcessor>();
     auto host = std::make_unique<HostedProcessor>();
     const auto rounds = makeRounds (host->instance, 2);
     EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
@@ -307,6 +330,13 @@ TEST (StateBlob, ARestoreThatWaitsGoesWithItsInstance)
 
     host.reset();
     deliverPostedMessages();
+
+    // The ID that it was to give is free again.
+    other->restore (rounds.front());
+    EXPECT_EQ (other->instance.getID(), 4242);
+    EXPECT_EQ (other->instance.getClonedFromID(), 0);
+
+    other.reset();
     EXPECT_EQ (GlobalData::getIfExists(), nullptr);
 }
 
