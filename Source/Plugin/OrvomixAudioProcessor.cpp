@@ -332,7 +332,7 @@ void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
 
     {
         const std::scoped_lock queueLock (pendingRestoresMutex);
-        pendingRestores.push_back ({ .kind = PendingRestore::Kind::detach, .stored = {}, .settled = true });
+        pendingRestores.push_back ({ .kind = PendingRestore::Kind::detach, .stored = {} });
     }
 
     triggerAsyncUpdate();
@@ -381,7 +381,7 @@ void OrvomixAudioProcessor::copyBackToOrigin()
 
     {
         const std::scoped_lock queueLock (pendingRestoresMutex);
-        pendingRestores.push_back ({ .kind = PendingRestore::Kind::copyBack, .stored = {}, .settled = true });
+        pendingRestores.push_back ({ .kind = PendingRestore::Kind::copyBack, .stored = {} });
     }
 
     if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
@@ -447,7 +447,7 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 }
 
 /** A restore that is still waiting for the message thread is what the host has given us last: it is saved as the
-    restore will make it, with the identity that the restores before it leave.
+    restore will make it, with the identity that was settled for it.
 */
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
@@ -455,33 +455,19 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
     const std::scoped_lock lock (pendingRestoresMutex);
     auto mirror = cacher->getCopyOfCache();
 
-    const auto registry = GlobalData::getIfExists();
-    const auto isOtherInstance = [&] (int64 id)
-    { return registry != nullptr && registry->hasOtherInstanceTreeCacher (id, *cacher); };
-
-    const InstanceDVT before (mirror);
-    InstanceDVT::Identity identity { before.getID(), before.getClonedFromID() };
     juce::ValueTree newest;
-
     auto detached = false;
 
-    for (const auto& [kind, stored, settled] : pendingRestores)
+    for (const auto& [kind, stored] : pendingRestores)
     {
         if (kind == PendingRestore::Kind::detach)
-        {
-            identity.clonedFromID = 0;
             detached = true;
+
+        if (kind == PendingRestore::Kind::restore && stored.isValid())
+        {
+            newest = stored;
+            detached = false;
         }
-
-        if (kind != PendingRestore::Kind::restore || ! stored.isValid())
-            continue;
-
-        detached = false;
-
-        const InstanceDVT waiting (stored);
-        const InstanceDVT::Identity own { waiting.getID(), waiting.getClonedFromID() };
-        identity = settled ? own : InstanceDVT::foreseeIdentity (identity, own, isOtherInstance);
-        newest = stored;
     }
 
     if (! newest.isValid())
@@ -493,13 +479,9 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
     }
 
     auto state = newest.createCopy();
-    InstanceDVT restored (state);
 
-    if (identity.id != restored.getID())
-        restored.id = identity.id;
-
-    if (identity.clonedFromID != restored.getClonedFromID())
-        restored.clonedFromID = identity.clonedFromID;
+    if (detached)
+        InstanceDVT (state).clonedFromID = 0;
 
     if (! state.getChildWithName (DVT::Instance::ChannelInfo).isValid())
         state.addChild (mirror.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
@@ -510,12 +492,14 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
-    InstanceDVT::drawIDIfNone (stored);
 
     {
         const std::scoped_lock lock (pendingRestoresMutex);
-        pendingRestores.push_back (
-            { .kind = PendingRestore::Kind::restore, .stored = std::move (stored), .settled = false });
+
+        if (stored.isValid())
+            settleIdentity (stored);
+
+        pendingRestores.push_back ({ .kind = PendingRestore::Kind::restore, .stored = std::move (stored) });
     }
 
     // Now, so that it comes before whatever the host does next, also when the restore has to wait.
@@ -525,6 +509,26 @@ void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInByt
         applyPendingRestores();
     else
         triggerAsyncUpdate();
+}
+
+/** Settled once, as the restore comes, and applied as it stands: a save in between gives it, so it must not depend on
+    what other instances do before the restore is applied. Needs pendingRestoresMutex. */
+void OrvomixAudioProcessor::settleIdentity (juce::ValueTree& stored)
+{
+    // The instance has the ID that the restores before this one leave.
+    auto liveID = cacher->getInstanceID();
+
+    for (const auto& [kind, waiting] : pendingRestores)
+        if (kind == PendingRestore::Kind::restore && waiting.isValid())
+            liveID = InstanceDVT (waiting).getID();
+
+    // There is a registry as long as this instance is in it.
+    const auto registry = GlobalData::getIfExists();
+    jassert (registry != nullptr);
+
+    if (registry != nullptr)
+        InstanceDVT::setIdentity (stored,
+                                  registry->reserveIdentity (*cacher, liveID, InstanceDVT::getIdentity (stored)));
 }
 
 void OrvomixAudioProcessor::applyPendingRestores()
@@ -542,16 +546,8 @@ void OrvomixAudioProcessor::applyPendingRestores()
             if (pendingRestores.empty())
                 return;
 
-            // Settled once, here: a save from now on takes the identity as it stands, where settling it again against
-            // the node that the restore is changing would mark the instance as a clone of itself.
-            auto& front = pendingRestores.front();
-            kind = front.kind;
-
-            if (! front.settled && front.stored.isValid())
-                instance.settleIdentity (front.stored, false);
-
-            front.settled = true;
-            stored = front.stored;
+            kind = pendingRestores.front().kind;
+            stored = pendingRestores.front().stored;
         }
 
         if (kind != PendingRestore::Kind::restore)
@@ -580,6 +576,10 @@ void OrvomixAudioProcessor::applyPendingRestores()
         {
             const std::scoped_lock lock (pendingRestoresMutex);
             pendingRestores.pop_front();
+
+            // Now that the mirror has it.
+            if (const auto registry = GlobalData::getIfExists(); registry != nullptr && stored.isValid())
+                registry->releaseIdentity (*cacher, InstanceDVT (stored).getID());
         }
 
         // The restore brings the stored play state; the instance is in the one queued last, Initial or a later one.

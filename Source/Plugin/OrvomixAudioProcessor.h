@@ -76,6 +76,7 @@ private:
     void applyCopyBack();
 
     juce::ValueTree getStateToSave();
+    void settleIdentity (juce::ValueTree& stored);
     void applyPendingRestores();
 
     void updatePlayState (InstancePlayState::State);
@@ -98,11 +99,11 @@ private:
 
     PlayStateQueue playStateFifo;
 
-    /** A restore that waits for the message lock. Its node is settled, with the identity that it is to have, just
-        before it is applied; until then only the restore's copy of it changes. */
+    /** What waits for the message lock. A restore's node carries the identity that it gives the instance, settled as
+        it came. The release of a render clone and the real-time preparation of a copy wait behind the restores before
+        them. */
     struct PendingRestore
     {
-        /** The release of a render clone and the real-time preparation of a copy wait behind the restores before. */
         enum class Kind
         {
             restore,
@@ -112,13 +113,13 @@ private:
 
         Kind kind = Kind::restore;
         juce::ValueTree stored;
-        bool settled = false;
     };
 
     /** Restores that wait for the message lock, oldest first. A host may hold a lock of its own around a restore while
-        its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each is
-        applied under the message lock, and stays here until the mirror has it, so that a save in between finds it.
-        Taken before a mirror's mutexes. */
+        its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each node
+        carries the identity that it gives the instance, settled as it came; each is applied under the message lock,
+        and stays here until the mirror has it, so that a save in between finds it.
+        Taken before the registry's list of mirrors and a mirror's mutexes. */
     std::mutex pendingRestoresMutex;
     std::deque<PendingRestore> pendingRestores;
 

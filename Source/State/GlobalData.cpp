@@ -90,8 +90,10 @@ void GlobalData::removeInstance (const juce::ValueTree& instanceNode)
     jassert (cacher != nullptr);
 
     {
+        // The instance's waiting restores go with it.
         const std::scoped_lock lock (cachersMutex);
         std::erase (instanceTreeCachers, cacher);
+        std::erase_if (reservedIDs, [&] (const auto& reserved) { return reserved.first == cacher.get(); });
     }
 
     globalTree.removeChild (instanceNode, nullptr);
@@ -133,11 +135,34 @@ std::shared_ptr<InstanceTreeCacher> GlobalData::findInstanceTreeCacher (int64 id
     return found != instanceTreeCachers.end() ? *found : nullptr;
 }
 
-bool GlobalData::hasOtherInstanceTreeCacher (int64 id, const InstanceTreeCacher& except) const
+InstanceDVT::Identity GlobalData::reserveIdentity (const InstanceTreeCacher& instance, int64 liveID,
+                                                   InstanceDVT::Identity stored)
+{
+    // One lock around the look and the reservation, so that two restores of one state on two threads cannot both
+    // find its ID free.
+    const std::scoped_lock lock (cachersMutex);
+
+    const auto isTaken = [&] (int64 id)
+    {
+        return std::ranges::any_of (instanceTreeCachers, [&] (const auto& cacher)
+                                    { return cacher.get() != &instance && cacher->getInstanceID() == id; })
+               || std::ranges::any_of (reservedIDs, [&] (const auto& reserved)
+                                       { return reserved.first != &instance && reserved.second == id; });
+    };
+
+    const auto identity = InstanceDVT::foreseeIdentity (liveID, stored, isTaken);
+    reservedIDs.emplace_back (&instance, identity.id);
+    return identity;
+}
+
+void GlobalData::releaseIdentity (const InstanceTreeCacher& instance, int64 id)
 {
     const std::scoped_lock lock (cachersMutex);
-    return std::ranges::any_of (instanceTreeCachers, [&] (const auto& cacher)
-                                { return cacher.get() != &except && cacher->getInstanceID() == id; });
+    const auto found = std::ranges::find (reservedIDs, std::pair { &instance, id });
+    jassert (found != reservedIDs.end());
+
+    if (found != reservedIDs.end())
+        reservedIDs.erase (found);
 }
 
 void GlobalData::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int)

@@ -31,8 +31,15 @@ public:
 
     std::shared_ptr<InstanceTreeCacher> findInstanceTreeCacher (int64 id) const;
 
-    /** Whether an instance other than that of the given mirror has the ID. Any thread. */
-    bool hasOtherInstanceTreeCacher (int64 id, const InstanceTreeCacher& except) const;
+    /** Settles for good the identity that a restore, which may wait for the message thread, gives the instance of the
+        mirror once the instance has `liveID`. An ID counts as taken when another instance has it, or when a restore
+        that waits in another instance will give it. The settled ID stays taken until releaseIdentity(), so that no
+        two instances end up with one, in whatever order the restores are done. Any thread. */
+    InstanceDVT::Identity reserveIdentity (const InstanceTreeCacher& instance, int64 liveID,
+                                           InstanceDVT::Identity stored);
+
+    /** Once the mirror has the ID that a restore gave, or the restore is dropped. Any thread. */
+    void releaseIdentity (const InstanceTreeCacher& instance, int64 id);
 
     /** Puts the status window on the desktop, unless it is there already. */
     void showHeadVantry();
@@ -43,8 +50,9 @@ public:
 private:
     void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override;
 
-    mutable std::mutex cachersMutex;
+    mutable std::mutex cachersMutex; ///< guards the two below
     std::vector<std::shared_ptr<InstanceTreeCacher>> instanceTreeCachers;
+    std::vector<std::pair<const InstanceTreeCacher*, int64>> reservedIDs;
     juce::ValueTree globalTree { DVT::Global::Global };
     DVTField<juce::String> version { globalTree, DVT::Global::Version };
 

@@ -33,13 +33,6 @@ namespace
         return registry != nullptr && ! registry->getInstancesWithID (id).empty();
     }
 
-    /** Any thread. */
-    bool hasLiveMirror (int64 id)
-    {
-        const auto registry = GlobalData::getIfExists();
-        return registry != nullptr && registry->findInstanceTreeCacher (id) != nullptr;
-    }
-
     int64 drawUnusedID (const std::function<bool (int64)>& isTaken)
     {
         for (;;)
@@ -154,33 +147,36 @@ void InstanceDVTNoFields::settleIdentity (juce::ValueTree& stored, bool keepIden
         return;
     }
 
-    const auto identity = foreseeIdentity ({ live.getID(), live.getClonedFromID() },
-                                           { settled.getID(), settled.getClonedFromID() }, isLive);
-
-    // Only what changes is written, so that a stored node without a clone mark gains none.
-    if (identity.id != settled.getID())
-        settled.id = identity.id;
-
-    if (identity.clonedFromID != settled.getClonedFromID())
-        settled.clonedFromID = identity.clonedFromID;
+    setIdentity (stored, foreseeIdentity (live.getID(), getIdentity (stored), isLive));
 }
 
-InstanceDVTNoFields::Identity InstanceDVTNoFields::foreseeIdentity (Identity live, Identity stored,
-                                                                    const std::function<bool (int64)>& isLive)
+InstanceDVTNoFields::Identity InstanceDVTNoFields::foreseeIdentity (int64 liveID, Identity stored,
+                                                                    const std::function<bool (int64)>& isTaken)
 {
     if (stored.id < 1)
-        return { drawUnusedID (isLive), stored.clonedFromID };
+        return { drawUnusedID (isTaken), stored.clonedFromID };
 
-    if (stored.id == live.id || isLive (stored.id))
-        return { live.id, stored.id };
+    if (stored.id == liveID || isTaken (stored.id))
+        return { liveID, stored.id };
 
     return stored;
 }
 
-void InstanceDVTNoFields::drawIDIfNone (juce::ValueTree& stored)
+InstanceDVTNoFields::Identity InstanceDVTNoFields::getIdentity (const juce::ValueTree& node)
 {
-    if (InstanceDVT node (stored); stored.isValid() && node.getID() < 1)
-        node.id = drawUnusedID (hasLiveMirror);
+    const InstanceDVT instance (node);
+    return { instance.getID(), instance.getClonedFromID() };
+}
+
+void InstanceDVTNoFields::setIdentity (juce::ValueTree& node, Identity identity)
+{
+    InstanceDVT instance (node);
+
+    if (identity.id != instance.getID())
+        instance.id = identity.id;
+
+    if (identity.clonedFromID != instance.getClonedFromID())
+        instance.clonedFromID = identity.clonedFromID;
 }
 
 void InstanceDVTNoFields::restoreSettled (juce::ValueTree stored)

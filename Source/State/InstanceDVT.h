@@ -51,13 +51,14 @@ public:
         int64 id = 0, clonedFromID = 0;
     };
 
-    /** The identity that restoring a node with the stored one gives an instance that has the live one, without
-        `keepIdentity`. `isLive` tells whether some instance has an ID. A stored ID below 1 makes a fresh one. */
-    static Identity foreseeIdentity (Identity live, Identity stored, const std::function<bool (int64)>& isLive);
+    /** The identity that restoring a node with the stored one gives an instance whose ID is `liveID`, without
+        `keepIdentity`. `isTaken` tells whether another instance has an ID. A stored ID below 1 makes a fresh one. */
+    static Identity foreseeIdentity (int64 liveID, Identity stored, const std::function<bool (int64)>& isTaken);
 
-    /** Gives a stored node without an ID the fresh one that the restore would draw, so that a save before the restore
-        can tell it. Any thread. */
-    static void drawIDIfNone (juce::ValueTree& stored);
+    static Identity getIdentity (const juce::ValueTree& node);
+
+    /** Only what changes is written, so that a stored node without a clone mark gains none. */
+    static void setIdentity (juce::ValueTree& node, Identity);
 };
 
 class InstanceDVT : public InstanceDVTNoFields

@@ -67,6 +67,22 @@ namespace
         return { saved.getID(), saved.getClonedFromID() };
     }
 
+    bool isRestored (const HostedProcessor& host)
+    {
+        return host.instance.getRawTree().hasProperty (roundProperty);
+    }
+
+    /** What a save said of an instance, against what it holds once its waiting restores are done; and that no other
+        live instance has its ID. */
+    void expectSavedAsItEnded (HostedProcessor& host, const juce::MemoryBlock& saved, const std::string& which)
+    {
+        const auto identity = readIdentity (saved);
+        EXPECT_EQ (identity.id, host.instance.getID()) << which;
+        EXPECT_EQ (identity.clonedFromID, host.instance.getClonedFromID()) << which;
+        EXPECT_EQ (readRound (saved), (int) host.instance.getRawTree()[roundProperty]) << which;
+        EXPECT_EQ (GlobalData::get()->getInstancesWithID (host.instance.getID()).size(), 1u) << which;
+    }
+
     struct PropertyRecorder : juce::ValueTree::Listener
     {
         void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override
@@ -219,8 +235,90 @@ TEST (StateBlob, SavesTheIdentityThatRestoresWaitingInTurnWillMake)
     EXPECT_EQ (host.instance.getClonedFromID(), foreseen[2].clonedFromID);
 }
 
+TEST (StateBlob, InstancesRestoredFromOneStateWhileTheMessageThreadWaitsSaveTheIdentitiesThatTheyEndWith)
+{
+    HostedProcessor first, second, third;
+    const auto state = makeRounds (first.instance, 1).front();
+    std::array<juce::MemoryBlock, 3> saved;
+
+    // The two restores come on two host threads at once; the one that comes second becomes the clone.
+    EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
+        [&]
+        {
+            auto other = std::async (std::launch::async, [&] { second.restore (state); });
+            first.restore (state);
+            other.get();
+            saved[0] = first.save();
+            saved[1] = second.save();
+        }));
+
+    // Restored at once, while the other two still wait.
+    third.restore (state);
+    saved[2] = third.save();
+    deliverPostedMessages();
+
+    for (auto* host : { &first, &second })
+        ASSERT_TRUE (waitUntil ([&] { return isRestored (*host); }));
+
+    expectSavedAsItEnded (first, saved[0], "first");
+    expectSavedAsItEnded (second, saved[1], "second");
+    expectSavedAsItEnded (third, saved[2], "third");
+    EXPECT_EQ (GlobalData::get()->getInstancesWithID (4242).size(), 1u);
+    EXPECT_EQ (third.instance.getClonedFromID(), 4242);
+}
+
+TEST (StateBlob, ACopyWhoseOriginGoesBeforeItsRestoreIsDoneSavesTheIdentityThatItEndsWith)
+{
+    auto origin = std::make_unique<HostedProcessor>();
+    HostedProcessor copy;
+    origin->restore (makeRounds (origin->instance, 1).front());
+    const auto originState = origin->save();
+    juce::MemoryBlock saved;
+
+    EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
+        [&]
+        {
+            copy.restore (originState);
+            saved = copy.save();
+        }));
+
+    origin.reset();
+    deliverPostedMessages();
+    ASSERT_TRUE (waitUntil ([&] { return isRestored (copy); }));
+    expectSavedAsItEnded (copy, saved, "copy");
+
+    // A new instance from the same state takes the ID that nobody has now.
+    HostedProcessor reopened;
+    reopened.restore (originState);
+    EXPECT_EQ (reopened.instance.getID(), 4242);
+    EXPECT_EQ (reopened.instance.getClonedFromID(), 0);
+}
+
+TEST (StateBlob, AnIdThatAWaitingRestoreGaveIsFreeOnceTheInstanceHasMovedOn)
+{
+    HostedProcessor moved, reopened;
+    const auto state = makeRounds (moved.instance, 1).front();
+    auto elsewhere = InstanceDVT::parse (StateBlob::decode (state.getData(), state.getSize()));
+    elsewhere.setProperty (DVT::Instance::ID, 77, nullptr);
+    juce::MemoryBlock other;
+    StateBlob::append (elsewhere, other);
+
+    EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
+        [&]
+        {
+            moved.restore (state);
+            moved.restore (other);
+        }));
+
+    ASSERT_TRUE (waitUntil ([&] { return moved.instance.getID() == 77; }));
+    reopened.restore (state);
+    EXPECT_EQ (reopened.instance.getID(), 4242);
+    EXPECT_EQ (reopened.instance.getClonedFromID(), 0);
+}
+
 TEST (StateBlob, ARestoreThatWaitsGoesWithItsInstance)
 {
+    auto other = std::make_unique<HostedProcessor>();
     auto host = std::make_unique<HostedProcessor>();
     const auto rounds = makeRounds (host->instance, 2);
     EXPECT_TRUE (finishesWhileTheMessageThreadWaits (
@@ -232,6 +330,13 @@ TEST (StateBlob, ARestoreThatWaitsGoesWithItsInstance)
 
     host.reset();
     deliverPostedMessages();
+
+    // The ID that it was to give is free again.
+    other->restore (rounds.front());
+    EXPECT_EQ (other->instance.getID(), 4242);
+    EXPECT_EQ (other->instance.getClonedFromID(), 0);
+
+    other.reset();
     EXPECT_EQ (GlobalData::getIfExists(), nullptr);
 }
 
