@@ -1,13 +1,16 @@
 -- Run by export-with-ardour through the host's session interpreter, one step in each run:
 --   create FOLDER NAME SAMPLES TRACK=FILE:CHANNELS...   a new project, the tracks' files on them, the plug-ins on them
---   pass FOLDER NAME EXPORT_FOLDER [SHOT]               an export of the whole project, then a save
---   twice FOLDER NAME EXPORT_FOLDER EXPORT_FOLDER       two exports, and no save
+--   pass FOLDER NAME EXPORT_FOLDER SECONDS [SHOTS]      with the transport stopped there, an export of the whole
+--                                                       project, a pause and a save; with SHOTS-exported.png and
+--                                                       SHOTS-paused.png, screenshots after the export and the pause
+--   exports FOLDER NAME EXPORT_FOLDER...                an export into each folder in turn, and no save
 -- It prints "export done" or "export aborted" for each export, and "failed: WHY" when something else goes wrong.
 
 local rate = 48000
 local blockSize = 1024
 local presetId = "9d2b7e1a-3c6f-4e58-b0a4-71c2e5f8d396" -- written by export-with-ardour
-local pauseSeconds = 2 -- a user looks at the result before saving, and the host goes on calling the plug-ins
+-- A user looks at the result before saving, while the host goes on calling the plug-ins where the transport stands.
+local pauseSeconds = 2
 
 local step, folder, name = arg[1], arg[2], arg[3]
 
@@ -138,6 +141,17 @@ local function activateOwnWindow()
         .. "&& xprop -root -f _NET_ACTIVE_WINDOW 32c -set _NET_ACTIVE_WINDOW $window; done")
 end
 
+local function stopAt(seconds)
+    local sample = math.floor(seconds * rate)
+    Session:request_locate(sample, false, ARDOUR.LocateTransportDisposition.MustStop,
+        ARDOUR.TransportRequestSource.TRS_UI)
+    for _ = 1, 1000 do
+        if Session:transport_sample() == sample then return end
+        ARDOUR.LuaAPI.usleep(10000)
+    end
+    fail("the transport did not move to " .. seconds .. " s")
+end
+
 local function export(exportFolder)
     local exporter = Session:simple_export()
     if not exporter:set_preset(presetId) then fail("the host does not know the export preset") end
@@ -154,17 +168,22 @@ startEngine()
 if step == "create" then
     create(tonumber(arg[4]), { table.unpack(arg, 5) })
 elseif step == "pass" then
+    local shots = arg[6]
+    local function shoot(when)
+        if shots then os.execute("import -window root '" .. shots .. "-" .. when .. ".png'") end
+    end
     open()
-    if arg[5] then activateOwnWindow() end
+    stopAt(tonumber(arg[5]))
+    if shots then activateOwnWindow() end
     export(arg[4])
+    shoot("exported")
     sleep(pauseSeconds)
-    if arg[5] then os.execute("import -window root '" .. arg[5] .. "'") end
+    shoot("paused")
     save()
     close_session()
-elseif step == "twice" then
+elseif step == "exports" then
     open()
-    export(arg[4])
-    export(arg[5])
+    for index = 4, #arg do export(arg[index]) end
     close_session()
 else
     fail("unknown step " .. tostring(step))
