@@ -134,11 +134,17 @@ local function create(samples, trackArguments)
 end
 
 -- The status window shows itself only while the host is the active application, which a window manager would say.
+-- The plug-in puts its window on the screen from its own thread, so it may not be there yet.
 local function activateOwnWindow()
     local pid = readAll("/proc/self/stat"):match("^%d+")
-    os.execute("for window in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do "
+    local command = "for window in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do "
         .. "xprop -id $window _NET_WM_PID | grep -q ' = " .. pid .. "$' "
-        .. "&& xprop -root -f _NET_ACTIVE_WINDOW 32c -set _NET_ACTIVE_WINDOW $window; done")
+        .. "&& xprop -root -f _NET_ACTIVE_WINDOW 32c -set _NET_ACTIVE_WINDOW $window && exit 0; done; exit 1"
+    for _ = 1, 500 do
+        if os.execute(command) then return end
+        ARDOUR.LuaAPI.usleep(10000)
+    end
+    fail("the plug-in put no window on the screen")
 end
 
 local function stopAt(seconds)
@@ -159,8 +165,10 @@ local function export(exportFolder)
     exporter:set_name(name)
     exporter:set_range(Session:current_start_sample(), Session:current_end_sample())
     if not exporter:check_outputs() then fail("the project has no outputs to export") end
-    print(exporter:run_export() and "export done" or "export aborted")
+    local done = exporter:run_export()
+    print(done and "export done" or "export aborted")
     io.stdout:flush()
+    return done
 end
 
 startEngine()
@@ -175,15 +183,19 @@ elseif step == "pass" then
     open()
     stopAt(tonumber(arg[5]))
     if shots then activateOwnWindow() end
-    export(arg[4])
-    shoot("exported")
-    sleep(pauseSeconds)
-    shoot("paused")
-    save()
+    -- A pass whose export aborted is run again from the same saved project.
+    if export(arg[4]) then
+        shoot("exported")
+        sleep(pauseSeconds)
+        shoot("paused")
+        save()
+    end
     close_session()
 elseif step == "exports" then
     open()
-    for index = 4, #arg do export(arg[index]) end
+    for index = 4, #arg do
+        if not export(arg[index]) then break end
+    end
     close_session()
 else
     fail("unknown step " .. tostring(step))
