@@ -192,15 +192,18 @@ int64 OrvomixAudioProcessor::getSmoothedPosition (int numSamples)
     // smoothing would place those on the timeline just after where it stopped, over what has been heard there. A host
     // that has never said that it plays is taken as standing still only where its position does.
     const auto playing = transport.hasValue() && transport->getIsPlaying();
+    const auto wasStandingStill = standingStill;
     hostTellsOfPlay = hostTellsOfPlay || playing;
     standingStill = transport.hasValue() && ! playing && ! processingOffline
                     && (hostTellsOfPlay || reported == lastReportedPosition);
     lastReportedPosition = reported;
 
-    const auto predicted = lastHostPosition + lastNumSamples;
+    // Nor may play or an export that starts where the transport stood begin a block further on.
+    const auto predicted = lastHostPosition + (wasStandingStill ? 0 : lastNumSamples);
 
     lastHostPosition =
-        std::abs (reported - predicted) < (int64) longestJitterInBlocks * lastNumSamples ? predicted : reported;
+        ! standingStill && std::abs (reported - predicted) < (int64) longestJitterInBlocks * lastNumSamples ? predicted
+                                                                                                            : reported;
     lastNumSamples = numSamples;
     return lastHostPosition;
 }

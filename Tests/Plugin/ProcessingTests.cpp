@@ -108,20 +108,26 @@ TEST (Processing, LearnsNothingWhileTheTransportStandsStill)
         host.play (numBlocks);
         host.playing = false;
 
-        for (const auto stop : { 2048, 2048, 2048, 2048, 0, 0, 0, 0 })
+        for (const auto stop : { 2048, 2048, 2048, 2048, 4096, 4096, 4096, 4096 })
         {
             host.position = stop;
             host.play (1, 512, 0.0f);
         }
 
+        // Play that starts where the transport stood starts there.
+        host.playing = playingWhileItPlays;
+        host.position = 4096;
+        host.play (1);
+        EXPECT_EQ (waitForPosition (host, 4096).sampleInHostRealTime, 4096 - 8704);
+
         host.prepare (true);
         host.prepare();
         const auto loudness = getLoudness (host.instance);
-        ASSERT_EQ (loudness.size(), (size_t) numBlocks);
+        ASSERT_EQ (loudness.size(), (size_t) numBlocks + 1);
 
         // Each stop's first block lies where the smoothing puts it, as a host that never says that it plays may mean.
         for (const auto& [start, db] : loudness)
-            EXPECT_EQ (db == -100, ! playingWhileItPlays && (start == 2048 || start == 0)) << start;
+            EXPECT_EQ (db == -100, ! playingWhileItPlays && (start == 2048 || start == 4096)) << start;
     }
 }
 
