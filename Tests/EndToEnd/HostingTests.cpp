@@ -250,7 +250,7 @@ TEST (Vst3Hosting, TakesBlocksFlaggedOfflineForAnExportAndLearnsFromItAtItsEnd)
     voice->setActive (true);
     process (*voice, noise (2, length, -20), { analysisBlock }, length);
     EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, 0, 2 * numBlocks); }));
-    EXPECT_EQ (readPlayState (*voice), "InstancePlayState.ProcessRealTime");
+    EXPECT_TRUE (waitUntil ([&] { return readPlayState (*voice) == "InstancePlayState.ProcessRealTime"; }));
 }
 
 /** A host may hold a lock of its own around a call while its message thread, which is then the plug-in's too, waits
