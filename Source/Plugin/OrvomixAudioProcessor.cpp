@@ -278,13 +278,9 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     {
         const TimedMessageLock lock (patienceBeforeExport);
 
-        // What an export before has analysed comes first. The tracks that listen to this one learn now that it is
-        // busy, and bring their curves up to date before their own exports, not on the way.
+        // What an export before has analysed comes first.
         if (lock.lockWasGained())
-        {
             doMessageThreadWork();
-            processAsyncPlayStateUpdate();
-        }
 
         engine->beginExport (lock.lockWasGained());
     }
