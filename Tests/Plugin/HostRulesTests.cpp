@@ -224,4 +224,43 @@ TEST (RenderClones, ExportAndPlayWhileTheHostHoldsTheMessageThreadAndLoseNothing
         EXPECT_NE (copy.instance.getID(), originID);
     }
 }
+TEST (RenderClones, ACloneThatTheHostDestroysBeforeTheMessageThreadIsFreeStillCopiesBack)
+{
+    const ScopedHost hostProgram (Host::tavellBrindlowPro);
+    HostedProcessor origin;
+    auto clone = std::make_unique<HostedProcessor>();
+    clone->restore (origin.save());
+
+    // Destroyed before the message thread has delivered what the export left for it.
+    auto exported = std::async (std::launch::async, [&] { clone->exportBlocks (24); });
+    ASSERT_EQ (exported.wait_for (std::chrono::minutes (1)), std::future_status::ready);
+    clone.reset();
+
+    HostedProcessor reopened;
+    reopened.restore (origin.save());
+    EXPECT_EQ (getLoudness (reopened.instance).size(), 24u);
+}
+
+TEST (PlayStates, ExportsThatFollowOneAnotherWhileTheMessageThreadIsHeldAreLearnedInTheirOrder)
+{
+    HostedProcessor host;
+
+    EXPECT_TRUE (callWhileMessageThreadIsHeld (
+        [&]
+        {
+            host.exportBlocks (30);
+            host.prepare();
+            host.position = 0;
+            host.prepare (true);
+            host.play (10, 512, 0.0f); // the second export, silent where the first was not
+            host.processor.releaseResources();
+            host.prepare();
+        }));
+
+    EXPECT_TRUE (waitUntil ([&] { return getLoudness (host.instance).size() == 30u; }));
+    const auto loudness = getLoudness (host.instance);
+
+    for (const auto& [start, db] : loudness)
+        EXPECT_EQ (db == -100, start < 10 * 512) << start;
+}
 } // namespace OVM::Test
