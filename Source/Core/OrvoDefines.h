@@ -35,7 +35,7 @@ struct IOData
     Channels in {}; ///< the engine overwrites these
     Channels out {};
 
-    /** The host's transport stands still: what it sends then belongs to no place on the timeline. */
+    /** The host's transport stands still, or may: what it sends then belongs to no place on the timeline. */
     bool standingStill = false;
 };
 

@@ -196,6 +196,13 @@ int64 OrvomixAudioProcessor::getSmoothedPosition (int numSamples)
     hostTellsOfPlay = hostTellsOfPlay || playing;
     standingStill = transport.hasValue() && ! playing && ! processingOffline
                     && (hostTellsOfPlay || reported == lastReportedPosition);
+
+    // Until then, the first block where the project opened or where the transport was moved may stand still as well:
+    // only the next one shows whether it goes on from there. Most hosts say that they play, but only once they do, and
+    // their silence there would overwrite what the project has learned.
+    const auto goesOn =
+        std::abs (reported - (lastReportedPosition + lastNumSamples)) < (int64) longestJitterInBlocks * lastNumSamples;
+    mayStandStill = transport.hasValue() && ! playing && ! processingOffline && ! hostTellsOfPlay && ! goesOn;
     lastReportedPosition = reported;
 
     // Nor may play or an export that starts where the transport stood begin a block further on.
@@ -218,7 +225,7 @@ void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int 
                              .numInputChannels =
                                  std::min ({ numChannels, inputCopy.getNumChannels(), getTotalNumInputChannels() }),
                              .numOutputChannels = std::min (numChannels, getTotalNumOutputChannels()),
-                             .standingStill = standingStill };
+                             .standingStill = standingStill || mayStandStill };
 
     for (int channel = 0; channel < io.numInputChannels; ++channel)
     {

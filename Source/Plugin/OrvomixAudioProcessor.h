@@ -137,7 +137,7 @@ private:
     juce::AudioBuffer<float> inputCopy;
     int64 lastHostPosition = 0, samplesProcessed = 0, samplesSincePrepare = 0;
     int64 lastReportedPosition = -1;
-    bool hostTellsOfPlay = false, standingStill = false;
+    bool hostTellsOfPlay = false, standingStill = false, mayStandStill = false;
     int lastNumSamples = 0;
     bool processingOffline = false;
 

@@ -123,11 +123,50 @@ TEST (Processing, LearnsNothingWhileTheTransportStandsStill)
         host.prepare (true);
         host.prepare();
         const auto loudness = getLoudness (host.instance);
-        ASSERT_EQ (loudness.size(), (size_t) numBlocks + 1);
+        ASSERT_EQ (loudness.size(), (size_t) numBlocks + (playingWhileItPlays ? 1 : 0));
 
-        // Each stop's first block lies where the smoothing puts it, as a host that never says that it plays may mean.
+        // Nor is the first block after a jump from a host that never says that it plays, stop or play alike: only the
+        // next shows which. So its first block of play keeps the value that the project had there.
         for (const auto& [start, db] : loudness)
-            EXPECT_EQ (db == -100, ! playingWhileItPlays && (start == 2048 || start == 4096)) << start;
+            EXPECT_EQ (db == -100, ! playingWhileItPlays && start == 0) << start;
+    }
+}
+
+TEST (Processing, LearnsNothingAtRestBeforeTheHostHasSaidWhetherItPlays)
+{
+    constexpr int64 playFrom = 61440;
+
+    // A host that says that it plays only once it does, like one that never says it, first sends blocks of silence
+    // where the project opened and wherever its transport is moved. Play then shows which of the two it is.
+    for (const auto tellsOfPlay : { true, false })
+    {
+        HostedProcessor host;
+        host.prepare();
+        host.playing = false;
+
+        for (const auto rest : { 1024, 1024, 1024, 30720, 30720, 30720 })
+        {
+            host.position = rest;
+            host.play (1, 512, 0.0f);
+        }
+
+        host.playing = tellsOfPlay;
+        host.position = playFrom;
+        host.play (4);
+
+        host.prepare (true);
+        host.prepare();
+
+        // Nothing is learned where it rested. A host that never says that it plays shows only with its second block
+        // that it plays.
+        std::set<int64> expected { 0 };
+
+        for (auto start = tellsOfPlay ? playFrom : playFrom + 512; start < playFrom + 4 * 512; start += 512)
+            expected.insert (start);
+
+        const auto loudness = getLoudness (host.instance);
+        const auto starts = std::views::keys (loudness);
+        EXPECT_EQ (std::set (starts.begin(), starts.end()), expected) << tellsOfPlay;
     }
 }
 
