@@ -222,6 +222,24 @@ TEST_P (Hosting, TheHostIsToldWhenThePluginHasLearnedSomething)
         waitUntil ([&] { return isVst3 ? voice.dirtyHints > dirtyBefore : parameter->getValue() != valueBefore; }));
 }
 
+TEST_P (Hosting, PlayThatStartsBeforeTheTimelineStaysInStepWithIt)
+{
+    constexpr int block = 1024, preroll = 8 * block, length = 24 * block;
+
+    const auto voice = module.createInstance (SourceType::Voice);
+    voice->prepare ({ .blockSize = block });
+    process (*voice, noise (2, preroll + length, -20), { block }, -preroll);
+
+    const auto lastBlockAt = [&]
+    {
+        return (int64) voice->readState().getChildWithName (
+            DVT::Instance::CurrentData)[DVT::CurrentData::SampleInHostLookAhead];
+    };
+
+    EXPECT_TRUE (waitUntil ([&] { return lastBlockAt() == length - block; })) << lastBlockAt();
+    EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, -preroll, (preroll + length) / analysisBlock); }));
+}
+
 OVM_IN_EACH_FORMAT (Hosting);
 
 TEST (Vst3Hosting, TakesBlocksFlaggedOfflineForAnExportAndLearnsFromItAtItsEnd)

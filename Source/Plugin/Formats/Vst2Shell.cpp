@@ -30,7 +30,10 @@ namespace
 
     private:
         ShellWrapper (Vst2::audioMasterCallback host, SmartAudioProcessor& owned)
-            : JuceVSTWrapper (host, juce::rawToUniquePtr (&owned)), isShell (owned.noIdGiven), name (owned.getName())
+            : JuceVSTWrapper (host, juce::rawToUniquePtr (&owned)),
+              isShell (owned.noIdGiven),
+              name (owned.getName()),
+              processor (owned)
         {
             auto& effect = *getAEffect();
             effect.dispatcher = dispatch;
@@ -149,14 +152,25 @@ namespace
             longestPiece = std::min (longestPiece.load(), blockSize);
         }
 
-        /** The processor goes by the position in samples alone. */
+        /** The processor goes by the position in samples alone. The stock wrapper rounds a position before the
+            timeline's start a sample towards it, which the smoothing would carry through all of the play that follows.
+         */
         juce::Optional<PositionInfo> getPosition() const override
         {
             auto position = JuceVSTWrapper::getPosition();
 
-            if (position.hasValue())
-                if (const auto samples = position->getTimeInSamples())
-                    position->setTimeInSamples (*samples + pieceOffset);
+            if (! position.hasValue())
+                return position;
+
+            if (auto samples = position->getTimeInSamples())
+            {
+                const auto seconds = position->getTimeInSeconds().orFallback (0.0);
+
+                if (seconds < 0.0 && processor.getSampleRate() > 0.0)
+                    samples = std::llround (seconds * processor.getSampleRate());
+
+                position->setTimeInSamples (*samples + pieceOffset);
+            }
 
             return position;
         }
@@ -188,6 +202,7 @@ namespace
 
         const bool isShell;
         const juce::String name;
+        const juce::AudioProcessor& processor;
         std::atomic<int> announcedBlockSize { stockBlockSize }, longestPiece { stockBlockSize };
         int pieceOffset = 0; ///< of the piece in the host's block; the audio thread's
         int nextPlugin = 1;  ///< the shell id that the list gives next; the host's main thread

@@ -107,6 +107,8 @@ namespace
         tresult PLUGIN_API process (Vst::ProcessData& block) override
         {
             const auto announced = getPluginInstance().getBlockSize();
+            hostPosition = block.processContext != nullptr ? std::optional (block.processContext->projectTimeSamples)
+                                                           : std::nullopt;
 
             if (block.numSamples <= announced)
                 return JuceVST3Component::process (block);
@@ -121,6 +123,19 @@ namespace
                 result = processPiece (block, offset, std::min (pieceSamples, block.numSamples - offset));
 
             return result;
+        }
+
+        /** The stock wrapper gives a position before the timeline's start as 0, so that a host's pre-roll would stand
+            still there, and the smoothing would then carry the whole export a block further on. The processor goes by
+            the position in samples alone. The audio thread's. */
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            auto position = JuceVST3Component::getPosition();
+
+            if (position.hasValue() && hostPosition.has_value())
+                position->setTimeInSamples (*hostPosition);
+
+            return position;
         }
 
     private:
@@ -140,6 +155,9 @@ namespace
             auto context = block.processContext != nullptr ? *block.processContext : Vst::ProcessContext {};
             context.projectTimeSamples += offset;
 
+            if (hostPosition.has_value())
+                hostPosition = context.projectTimeSamples;
+
             auto piece = block;
             piece.numSamples = numSamples;
             piece.numInputs = input.bus.numChannels > 0 ? 1 : 0;
@@ -151,6 +169,7 @@ namespace
         }
 
         bool setUpOffline = false;
+        std::optional<Steinberg::int64> hostPosition; ///< of the piece in process, as the host gave it
     };
 
     /** The message thread calls the host through this object, so the host rewires it only under that thread's lock. */
