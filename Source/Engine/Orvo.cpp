@@ -130,12 +130,22 @@ void Orvo::beginExport (bool messageLockHeld)
 
     if (messageLockHeld)
     {
-        handleUpdateNowIfNeeded();
         sensors.flushRealtimeAnalysis();
-        brains.setNonRealtime (true);
+        bringUpToDateForExport();
     }
 
     sensors.setNonRealtime (true);
+}
+
+void Orvo::bringUpToDateForExport()
+{
+    jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
+
+    if (! nonRealtime)
+        return;
+
+    handleUpdateNowIfNeeded();
+    brains.setNonRealtime (true);
 }
 
 bool Orvo::endExport()
@@ -147,15 +157,17 @@ bool Orvo::endExport()
     return true;
 }
 
-void Orvo::handOverExport()
+void Orvo::handOverExport (bool evenDuringExport)
 {
     jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
 
-    if (nonRealtime)
+    if (nonRealtime && ! evenDuringExport)
         return;
 
-    sensors.handOverExport();
-    brains.setNonRealtime (false);
+    sensors.handOverExport (evenDuringExport);
+
+    if (! nonRealtime)
+        brains.setNonRealtime (false);
 }
 
 void Orvo::updateCurrentDataTree()

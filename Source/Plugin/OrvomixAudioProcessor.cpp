@@ -132,7 +132,7 @@ void OrvomixAudioProcessor::hintFromMessageThread()
 
 void OrvomixAudioProcessor::timerCallback()
 {
-    if (exportHandOverOwed)
+    if (exportHandOverOwed || exportBeginOwed)
         doMessageThreadWork();
 
     processAsyncPlayStateUpdate();
@@ -276,10 +276,31 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     const auto exportEnded = std::exchange (processingOffline, offline) && ! offline && engine->endExport();
 
     if (exportEnded)
+    {
+        // Its place among the restores and clone steps that wait, so that each restore comes before or after it.
+        const auto place = numQueued.load();
+
+        if (! exportHandOverOwed)
+            handOverBefore = place;
+
         exportHandOverOwed = true;
+    }
 
     if (! hostRendersClones || offline == isRenderClone)
         updatePlayState (InstancePlayState::Prepare);
+
+    if (caller == Caller::audioThread)
+    {
+        // The audio thread never waits for the message thread: it leaves the curves and the export's analysis to it.
+        if (offline)
+        {
+            engine->beginExport (false);
+            exportBeginOwed = true;
+            triggerAsyncUpdate();
+        }
+
+        return;
+    }
 
     if (offline)
     {
@@ -291,7 +312,7 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
 
         engine->beginExport (lock.lockWasGained());
     }
-    else if (exportEnded && caller == Caller::hostThread)
+    else if (exportEnded)
     {
         // A host may hold a lock of its own around this while its message thread, then ours too, waits for that lock.
         if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
@@ -299,8 +320,6 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
         else
             triggerAsyncUpdate();
     }
-
-    // The audio thread leaves the export's analysis to the timer.
 }
 
 /** A copy that is prepared offline renders for its origin, and one that plays in real time becomes an instance of its
@@ -309,6 +328,10 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
 */
 void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
 {
+    // A render clone that the host has not yet released has its export still to copy back to its origin.
+    if (! offline && isRenderClone)
+        return;
+
     std::optional<TimedMessageLock> lock;
 
     if (caller == Caller::hostThread)
@@ -340,11 +363,7 @@ void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
         return;
     }
 
-    {
-        const std::scoped_lock queueLock (pendingRestoresMutex);
-        pendingRestores.push_back ({ .kind = PendingRestore::Kind::detach, .stored = {} });
-    }
-
+    queue ({ .kind = PendingRestore::Kind::detach, .stored = {} });
     triggerAsyncUpdate();
 }
 
@@ -352,14 +371,26 @@ void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
 void OrvomixAudioProcessor::doMessageThreadWork()
 {
     jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
-
-    if (exportHandOverOwed.exchange (false))
-    {
-        catchUpOnAllPlayStates();
-        engine->handOverExport();
-    }
-
     applyPendingRestores();
+
+    // Where the blocks themselves began the export, the curves are brought up to date as soon as the message thread is
+    // had; the analysis queues up from the first block all the same.
+    if (exportBeginOwed.exchange (false))
+        engine->bringUpToDateForExport();
+}
+
+void OrvomixAudioProcessor::handOverExport()
+{
+    exportHandOverOwed = false;
+    catchUpOnAllPlayStates();
+    engine->handOverExport();
+}
+
+void OrvomixAudioProcessor::queue (PendingRestore step)
+{
+    const std::scoped_lock lock (pendingRestoresMutex);
+    step.place = numQueued++;
+    pendingRestores.push_back (std::move (step));
 }
 
 void OrvomixAudioProcessor::releaseResources()
@@ -388,11 +419,7 @@ bool OrvomixAudioProcessor::isTooShortAnExport() const
 void OrvomixAudioProcessor::copyBackToOrigin()
 {
     engine->endExport();
-
-    {
-        const std::scoped_lock queueLock (pendingRestoresMutex);
-        pendingRestores.push_back ({ .kind = PendingRestore::Kind::copyBack, .stored = {} });
-    }
+    queue ({ .kind = PendingRestore::Kind::copyBack, .stored = {} });
 
     if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
         doMessageThreadWork();
@@ -405,8 +432,9 @@ void OrvomixAudioProcessor::applyCopyBack()
     catchUpOnAllPlayStates();
 
     {
+        // Also when the next export has begun meanwhile: only what the ended ones analysed is handed over.
         const InstanceTreeCacher::ScopedPauser pauser (instance.id);
-        engine->handOverExport();
+        engine->handOverExport (true);
     }
 
     const auto origins = GlobalData::get()->getInstancesWithID (instance.clonedFromID);
@@ -468,7 +496,7 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
     juce::ValueTree newest;
     auto detached = false;
 
-    for (const auto& [kind, stored] : pendingRestores)
+    for (const auto& [kind, stored, _] : pendingRestores)
     {
         if (kind == PendingRestore::Kind::detach)
             detached = true;
@@ -509,14 +537,15 @@ void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInByt
         if (stored.isValid())
             settleIdentity (stored);
 
-        pendingRestores.push_back ({ .kind = PendingRestore::Kind::restore, .stored = std::move (stored) });
+        pendingRestores.push_back (
+            { .kind = PendingRestore::Kind::restore, .stored = std::move (stored), .place = numQueued++ });
     }
 
     // Now, so that it comes before whatever the host does next, also when the restore has to wait.
     playStateFifo.push (InstancePlayState::Initial);
 
     if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
-        applyPendingRestores();
+        doMessageThreadWork();
     else
         triggerAsyncUpdate();
 }
@@ -528,9 +557,9 @@ void OrvomixAudioProcessor::settleIdentity (juce::ValueTree& stored)
     // The instance has the ID that the restores before this one leave.
     auto liveID = cacher->getInstanceID();
 
-    for (const auto& [kind, waiting] : pendingRestores)
-        if (kind == PendingRestore::Kind::restore && waiting.isValid())
-            liveID = InstanceDVT (waiting).getID();
+    for (const auto& waiting : pendingRestores)
+        if (waiting.kind == PendingRestore::Kind::restore && waiting.stored.isValid())
+            liveID = InstanceDVT (waiting.stored).getID();
 
     // There is a registry as long as this instance is in it.
     const auto registry = GlobalData::getIfExists();
@@ -549,15 +578,27 @@ void OrvomixAudioProcessor::applyPendingRestores()
     {
         juce::ValueTree stored;
         auto kind = PendingRestore::Kind::restore;
+        auto handOverNow = false;
 
         {
             const std::scoped_lock lock (pendingRestoresMutex);
+            handOverNow =
+                exportHandOverOwed && (pendingRestores.empty() || pendingRestores.front().place >= handOverBefore);
 
-            if (pendingRestores.empty())
+            if (pendingRestores.empty() && ! handOverNow)
                 return;
 
-            kind = pendingRestores.front().kind;
-            stored = pendingRestores.front().stored;
+            if (! handOverNow)
+            {
+                kind = pendingRestores.front().kind;
+                stored = pendingRestores.front().stored;
+            }
+        }
+
+        if (handOverNow)
+        {
+            handOverExport();
+            continue;
         }
 
         if (kind != PendingRestore::Kind::restore)

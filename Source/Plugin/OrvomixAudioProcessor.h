@@ -70,6 +70,7 @@ private:
 
     void startProcessing (bool offline, Caller);
     void doMessageThreadWork();
+    void handOverExport();
     void followCloneRules (bool offline, Caller);
     bool isTooShortAnExport() const;
     void copyBackToOrigin();
@@ -113,7 +114,10 @@ private:
 
         Kind kind = Kind::restore;
         juce::ValueTree stored;
+        juce::uint64 place = 0; ///< in the order of all that is queued
     };
+
+    void queue (PendingRestore);
 
     /** Restores that wait for the message lock, oldest first. A host may hold a lock of its own around a restore while
         its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each node
@@ -127,6 +131,10 @@ private:
 
     /** An export has ended, and its analysis waits for the message thread. */
     std::atomic<bool> exportHandOverOwed { false };
+    std::atomic<juce::uint64> handOverBefore { 0 }, numQueued { 0 }; ///< the places of the queue below
+
+    /** Blocks that said so began an export, whose curves are still to be brought up to date. */
+    std::atomic<bool> exportBeginOwed { false };
 
     /** For the audio thread, which cannot look at the node. */
     std::atomic<int64> liveClonedFromID { 0 };

@@ -43,14 +43,14 @@ void AudioAnalyzer::setNonRealtime (bool offline)
     }
 }
 
-void AudioAnalyzer::handOverExport()
+void AudioAnalyzer::handOverExport (bool evenDuringExport)
 {
     auto blocks = makeQueue();
 
     {
         const std::scoped_lock lock (mutex);
 
-        if (nonRealtime)
+        if (nonRealtime && ! evenDuringExport)
             return;
 
         exported.swap (blocks);

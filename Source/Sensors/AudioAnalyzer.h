@@ -20,8 +20,9 @@ public:
     void setNonRealtime (bool offline);
 
     /** Writes what the exports since the last hand-over have analysed, in place of the blocks with the same start
-        samples. An export that has begun since keeps them, and hands them over with its own. Needs the message lock. */
-    void handOverExport();
+        samples. An export that has begun since keeps them, and hands them over with its own, unless
+        `evenDuringExport`. Needs the message lock. */
+    void handOverExport (bool evenDuringExport = false);
 
     /** Writes the blocks of real-time play now, as the timer would next. Needs the message lock. */
     void pushQueueToTree();

@@ -39,10 +39,10 @@ void OrvoSensors::setNonRealtime (bool offline)
         analyzer->setNonRealtime (offline);
 }
 
-void OrvoSensors::handOverExport()
+void OrvoSensors::handOverExport (bool evenDuringExport)
 {
     for (const auto& analyzer : analyzers)
-        analyzer->handOverExport();
+        analyzer->handOverExport (evenDuringExport);
 }
 
 void OrvoSensors::flushRealtimeAnalysis()

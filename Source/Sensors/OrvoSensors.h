@@ -32,7 +32,7 @@ public:
     void setNonRealtime (bool offline);
 
     /** Writes what the ended exports have analysed, unless another has begun since. Needs the message lock. */
-    void handOverExport();
+    void handOverExport (bool evenDuringExport = false);
 
     /** Writes now what the timers would write next. Needs the message lock. */
     void flushRealtimeAnalysis();

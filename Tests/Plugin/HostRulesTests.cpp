@@ -263,4 +263,87 @@ TEST (PlayStates, ExportsThatFollowOneAnotherWhileTheMessageThreadIsHeldAreLearn
     for (const auto& [start, db] : loudness)
         EXPECT_EQ (db == -100, start < 10 * 512) << start;
 }
+TEST (PlayStates, AnExportAndARestoreThatWaitForTheMessageThreadKeepTheirOrder)
+{
+    HostedProcessor other;
+    const auto otherProject = other.save(); // its analysis has the seed block only
+
+    {
+        // The restore first: the export that follows it is learned into the restored project.
+        HostedProcessor host;
+        EXPECT_TRUE (callWhileMessageThreadIsHeld (
+            [&]
+            {
+                host.restore (otherProject);
+                host.exportBlocks (24);
+                host.prepare();
+            }));
+
+        EXPECT_TRUE (waitUntil ([&] { return getLoudness (host.instance).size() == 24u; }));
+    }
+
+    {
+        // The export first: the restore that follows it replaces what the export has learned.
+        HostedProcessor host;
+        auto exported = std::async (std::launch::async,
+                                    [&]
+                                    {
+                                        host.exportBlocks (24);
+                                        host.prepare();
+                                    });
+        ASSERT_EQ (exported.wait_for (std::chrono::minutes (1)), std::future_status::ready);
+
+        host.restore (otherProject);
+        deliverPostedMessages();
+        host.play (1);
+        EXPECT_TRUE (waitUntil ([&] { return host.getPlayState() == ProcessRealTime; }));
+        EXPECT_FALSE (getLoudness (host.instance).contains (512));
+    }
+}
+
+TEST (RenderClones, CopyBackEveryExportAlsoWhenBlocksEndItOrTheNextBeginsBeforeTheMessageThreadIsFree)
+{
+    {
+        // The blocks end the export, as some hosts tell of it; the release comes after.
+        const ScopedHost hostProgram (Host::tavellBrindlowPro);
+        HostedProcessor origin, clone;
+        clone.restore (origin.save());
+        clone.position = 0;
+        clone.prepare (true);
+        clone.play (24);
+        clone.processor.setNonRealtime (false);
+        clone.play (1);
+        clone.processor.releaseResources();
+
+        EXPECT_TRUE (waitUntil ([&] { return getLoudness (origin.instance).size() == 24u; }));
+        EXPECT_EQ (clone.instance.getClonedFromID(), origin.instance.getID());
+    }
+
+    {
+        // The next export begins before the message thread has copied the first back.
+        const ScopedHost hostProgram (Host::tavellSondrix);
+        HostedProcessor origin, clone;
+        const auto state = origin.save();
+
+        EXPECT_TRUE (callWhileMessageThreadIsHeld (
+            [&]
+            {
+                clone.restore (state);
+                clone.exportBlocks (24);
+                clone.position = 0;
+                clone.prepare (true);
+                clone.play (10, 512, 0.0f);
+            }));
+
+        EXPECT_TRUE (waitUntil ([&] { return getLoudness (origin.instance).size() == 24u; }));
+        clone.processor.releaseResources();
+
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                const auto loudness = getLoudness (origin.instance);
+                return loudness.size() == 24u && loudness.at (0) == -100 && loudness.at (23 * 512) != -100;
+            }));
+    }
+}
 } // namespace OVM::Test
