@@ -130,22 +130,12 @@ void Orvo::beginExport (bool messageLockHeld)
 
     if (messageLockHeld)
     {
+        handleUpdateNowIfNeeded();
         sensors.flushRealtimeAnalysis();
-        bringUpToDateForExport();
+        brains.setNonRealtime (true);
     }
 
     sensors.setNonRealtime (true);
-}
-
-void Orvo::bringUpToDateForExport()
-{
-    jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
-
-    if (! nonRealtime)
-        return;
-
-    handleUpdateNowIfNeeded();
-    brains.setNonRealtime (true);
 }
 
 bool Orvo::endExport()

@@ -35,9 +35,6 @@ public:
     /** Sets the export's analysis aside, and waits for nothing. Returns whether an export has ended. Any thread. */
     bool endExport();
 
-    /** What beginExport() does with the message lock, for an export that began without it. Needs the message lock. */
-    void bringUpToDateForExport();
-
     /** Writes the ended exports' analysis in place and lets the optimizers work in the background again, unless
         another export has begun since: that one then hands it over with its own, unless `evenDuringExport`.
         Needs the message lock. */

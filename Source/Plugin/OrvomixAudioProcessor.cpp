@@ -132,7 +132,7 @@ void OrvomixAudioProcessor::hintFromMessageThread()
 
 void OrvomixAudioProcessor::timerCallback()
 {
-    if (exportHandOverOwed || exportBeginOwed)
+    if (exportHandOverOwed)
         doMessageThreadWork();
 
     processAsyncPlayStateUpdate();
@@ -289,21 +289,10 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     if (! hostRendersClones || offline == isRenderClone)
         updatePlayState (InstancePlayState::Prepare);
 
-    if (caller == Caller::audioThread)
-    {
-        // The audio thread never waits for the message thread: it leaves the curves and the export's analysis to it.
-        if (offline)
-        {
-            engine->beginExport (false);
-            exportBeginOwed = true;
-            triggerAsyncUpdate();
-        }
-
-        return;
-    }
-
     if (offline)
     {
+        // Also on the audio thread, where blocks that say so begin an export: it is not real time, and an export that
+        // went ahead on the curves from before it would change on its way.
         const TimedMessageLock lock (patienceBeforeExport);
 
         // What an export before has analysed comes first.
@@ -312,7 +301,7 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
 
         engine->beginExport (lock.lockWasGained());
     }
-    else if (exportEnded)
+    else if (exportEnded && caller == Caller::hostThread)
     {
         // A host may hold a lock of its own around this while its message thread, then ours too, waits for that lock.
         if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
@@ -320,6 +309,8 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
         else
             triggerAsyncUpdate();
     }
+
+    // The audio thread never waits on the way back to real time: it leaves the export's analysis to the timer.
 }
 
 /** A copy that is prepared offline renders for its origin, and one that plays in real time becomes an instance of its
@@ -372,11 +363,6 @@ void OrvomixAudioProcessor::doMessageThreadWork()
 {
     jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
     applyPendingRestores();
-
-    // Where the blocks themselves began the export, the curves are brought up to date as soon as the message thread is
-    // had; the analysis queues up from the first block all the same.
-    if (exportBeginOwed.exchange (false))
-        engine->bringUpToDateForExport();
 }
 
 void OrvomixAudioProcessor::handOverExport()

@@ -133,9 +133,6 @@ private:
     std::atomic<bool> exportHandOverOwed { false };
     std::atomic<juce::uint64> handOverBefore { 0 }, numQueued { 0 }; ///< the places of the queue below
 
-    /** Blocks that said so began an export, whose curves are still to be brought up to date. */
-    std::atomic<bool> exportBeginOwed { false };
-
     /** For the audio thread, which cannot look at the node. */
     std::atomic<int64> liveClonedFromID { 0 };
 
