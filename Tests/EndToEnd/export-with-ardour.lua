@@ -1,4 +1,4 @@
--- Run by export-with-ardour through the host's session interpreter, one step in each run:
+-- Run by export-with-ardour through the host's script interpreter, one step in each run:
 --   create FOLDER NAME SAMPLES TRACK=FILE:CHANNELS...   a new project, the tracks' files on them, the plug-ins on them
 --   pass FOLDER NAME EXPORT_FOLDER SECONDS [SHOTS]      with the transport stopped there, an export of the whole
 --                                                       project, a pause and a save; with SHOTS-exported.png and
