@@ -358,13 +358,6 @@ void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
     triggerAsyncUpdate();
 }
 
-/** The work that a host's thread has left for the message thread, in the order in which it arose. */
-void OrvomixAudioProcessor::doMessageThreadWork()
-{
-    jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
-    applyPendingRestores();
-}
-
 void OrvomixAudioProcessor::handOverExport()
 {
     exportHandOverOwed = false;
@@ -556,7 +549,9 @@ void OrvomixAudioProcessor::settleIdentity (juce::ValueTree& stored)
                                   registry->reserveIdentity (*cacher, liveID, InstanceDVT::getIdentity (stored)));
 }
 
-void OrvomixAudioProcessor::applyPendingRestores()
+/** The work that a host's thread has left for the message thread, in the order in which it arose: the restores and
+    clone steps that wait, with the hand-over of an ended export in its place among them. */
+void OrvomixAudioProcessor::doMessageThreadWork()
 {
     jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
 

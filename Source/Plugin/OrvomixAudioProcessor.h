@@ -65,7 +65,7 @@ private:
     enum class Caller
     {
         hostThread,
-        audioThread ///< which never waits for the message thread
+        audioThread ///< which never waits for the message thread on the way back from an export
     };
 
     void startProcessing (bool offline, Caller);
@@ -78,7 +78,6 @@ private:
 
     juce::ValueTree getStateToSave();
     void settleIdentity (juce::ValueTree& stored);
-    void applyPendingRestores();
 
     void updatePlayState (InstancePlayState::State);
     void processAsyncPlayStateUpdate();

@@ -95,6 +95,26 @@ TEST (Processing, AnalysesWholeAlignedBlocksAndStartsAfreshAfterAJump)
     EXPECT_EQ (std::set (starts.begin(), starts.end()), expected);
 }
 
+/** Blocks of silence, one at each of the positions, with the transport stopped. */
+static void standStill (HostedProcessor& host, std::initializer_list<int64> positions)
+{
+    host.playing = false;
+
+    for (const auto position : positions)
+    {
+        host.position = position;
+        host.play (1, 512, 0.0f);
+    }
+}
+
+/** What the instance has learned, all of it written. */
+static std::map<int64, double> getLearned (HostedProcessor& host)
+{
+    host.prepare (true);
+    host.prepare();
+    return getLoudness (host.instance);
+}
+
 TEST (Processing, LearnsNothingWhileTheTransportStandsStill)
 {
     constexpr int numBlocks = 8;
@@ -106,13 +126,7 @@ TEST (Processing, LearnsNothingWhileTheTransportStandsStill)
         host.prepare();
         host.playing = playingWhileItPlays;
         host.play (numBlocks);
-        host.playing = false;
-
-        for (const auto stop : { 2048, 2048, 2048, 2048, 4096, 4096, 4096, 4096 })
-        {
-            host.position = stop;
-            host.play (1, 512, 0.0f);
-        }
+        standStill (host, { 2048, 2048, 2048, 2048, 4096, 4096, 4096, 4096 });
 
         // Play that starts where the transport stood starts there.
         host.playing = playingWhileItPlays;
@@ -120,9 +134,7 @@ TEST (Processing, LearnsNothingWhileTheTransportStandsStill)
         host.play (1);
         EXPECT_EQ (waitForPosition (host, 4096).sampleInHostRealTime, 4096 - 8704);
 
-        host.prepare (true);
-        host.prepare();
-        const auto loudness = getLoudness (host.instance);
+        const auto loudness = getLearned (host);
         ASSERT_EQ (loudness.size(), (size_t) numBlocks + (playingWhileItPlays ? 1 : 0));
 
         // Nor is the first block after a jump from a host that never says that it plays, stop or play alike: only the
@@ -142,20 +154,11 @@ TEST (Processing, LearnsNothingAtRestBeforeTheHostHasSaidWhetherItPlays)
     {
         HostedProcessor host;
         host.prepare();
-        host.playing = false;
-
-        for (const auto rest : { 1024, 1024, 1024, 30720, 30720, 30720 })
-        {
-            host.position = rest;
-            host.play (1, 512, 0.0f);
-        }
+        standStill (host, { 1024, 1024, 1024, 30720, 30720, 30720 });
 
         host.playing = tellsOfPlay;
         host.position = playFrom;
         host.play (4);
-
-        host.prepare (true);
-        host.prepare();
 
         // Nothing is learned where it rested. A host that never says that it plays shows only with its second block
         // that it plays.
@@ -164,7 +167,7 @@ TEST (Processing, LearnsNothingAtRestBeforeTheHostHasSaidWhetherItPlays)
         for (auto start = tellsOfPlay ? playFrom : playFrom + 512; start < playFrom + 4 * 512; start += 512)
             expected.insert (start);
 
-        const auto loudness = getLoudness (host.instance);
+        const auto loudness = getLearned (host);
         const auto starts = std::views::keys (loudness);
         EXPECT_EQ (std::set (starts.begin(), starts.end()), expected) << tellsOfPlay;
     }
