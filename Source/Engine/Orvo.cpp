@@ -25,6 +25,12 @@ namespace
 
         return gainToDb (peak);
     }
+
+    int64 roundUpToBlock (int64 position)
+    {
+        const auto below = position / analysisBlockSamples * analysisBlockSamples; // towards 0
+        return below < position ? below + analysisBlockSamples : below;
+    }
 } // namespace
 
 Orvo::Orvo (const juce::ValueTree& instanceNode)
@@ -53,21 +59,17 @@ void Orvo::process (const OrvoDefines::IOData& io)
     const auto numInputs = (size_t) io.numInputChannels;
 
     if (std::abs (lastPosition + lastNumSamples - io.position) > longestDriftInBlocks * lastNumSamples)
-    {
-        resetPosition = io.position;
-
         for (auto& ring : inputRings)
             ring.clear();
-    }
-
-    for (size_t channel = 0; channel < numInputs; ++channel)
-        inputRings[channel].write (io.in[channel], io.numSamples);
 
     if (! io.standingStill)
         analyzeCompleteBlocks (io);
 
     for (size_t channel = 0; channel < numInputs; ++channel)
+    {
+        inputRings[channel].write (io.in[channel], io.numSamples);
         inputRings[channel].get ((int) trackLatency, io.in[channel], io.numSamples);
+    }
 
     const auto inputDb = measurePeakDb (inputMeters, io.in, io.numInputChannels, io.numSamples);
 
@@ -84,26 +86,42 @@ void Orvo::process (const OrvoDefines::IOData& io)
     currentBlock = { io.position - getLatency(), io.position, inputDb, outputDb, actuators.getReduction() };
 }
 
+/** Where the samples do not go on from the staged ones, as after a jump or standing still, the analysis starts afresh
+    at the next whole block: what lies before that on the timeline has not been heard. */
 void Orvo::analyzeCompleteBlocks (const OrvoDefines::IOData& io)
 {
-    OrvoSensors::InData block (io);
-    block.numSamples = analysisBlockSamples;
-    block.channel = { analysisBuffers[0].data(), analysisBuffers[1].data() };
+    auto offset = 0;
 
-    const auto end = io.position + io.numSamples;
-
-    for (auto start = io.position / analysisBlockSamples * analysisBlockSamples; start + analysisBlockSamples <= end;
-         start += analysisBlockSamples)
+    if (io.position != staged.start + staged.numSamples || io.numInputChannels != staged.numChannels)
     {
-        if (start < resetPosition)
-            continue;
+        const auto nextBlock = roundUpToBlock (io.position);
+        staged.start = nextBlock;
+        staged.numSamples = 0;
+        staged.numChannels = io.numInputChannels;
+        offset = (int) std::min (nextBlock - io.position, (int64) io.numSamples);
+    }
 
-        for (size_t channel = 0; channel < (size_t) block.numChannels; ++channel)
-            inputRings[channel].get ((int) (end - start) - analysisBlockSamples, block.channel[channel],
-                                     analysisBlockSamples);
+    while (offset < io.numSamples)
+    {
+        const auto numSamples = std::min (analysisBlockSamples - staged.numSamples, io.numSamples - offset);
 
-        block.startSample = start;
+        for (size_t channel = 0; channel < (size_t) staged.numChannels; ++channel)
+            std::copy_n (io.in[channel] + offset, numSamples, staged.samples[channel].data() + staged.numSamples);
+
+        staged.numSamples += numSamples;
+        offset += numSamples;
+
+        if (staged.numSamples < analysisBlockSamples)
+            break;
+
+        OrvoSensors::InData block (io);
+        block.startSample = staged.start;
+        block.numSamples = analysisBlockSamples;
+        block.channel = { staged.samples[0].data(), staged.samples[1].data() };
         sensors.analyze (block);
+
+        staged.start += analysisBlockSamples;
+        staged.numSamples = 0;
     }
 }
 
@@ -135,26 +153,22 @@ void Orvo::beginExport (bool messageLockHeld)
         brains.setNonRealtime (true);
     }
 
-    sensors.setNonRealtime (true);
+    sensors.beginExport();
 }
 
-bool Orvo::endExport()
+bool Orvo::endExport (juce::uint64 place)
 {
     if (! nonRealtime.exchange (false))
         return false;
 
-    sensors.setNonRealtime (false);
+    sensors.endExport (place);
     return true;
 }
 
-void Orvo::handOverExport (bool evenDuringExport)
+void Orvo::handOverExport (juce::uint64 place)
 {
     jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
-
-    if (nonRealtime && ! evenDuringExport)
-        return;
-
-    sensors.handOverExport (evenDuringExport);
+    sensors.handOverExport (place);
 
     if (! nonRealtime)
         brains.setNonRealtime (false);

@@ -32,13 +32,20 @@ public:
         date first, so that the export neither starts on stale ones nor changes to others on its way. Any thread. */
     void beginExport (bool messageLockHeld);
 
-    /** Sets the export's analysis aside, and waits for nothing. Returns whether an export has ended. Any thread. */
-    bool endExport();
+    /** Sets the export's analysis aside under its place in the order of the instance's waiting work, and waits for
+        nothing. Returns whether an export has ended. Any thread. */
+    bool endExport (juce::uint64 place);
 
-    /** Writes the ended exports' analysis in place and lets the optimizers work in the background again, unless
-        another export has begun since: that one then hands it over with its own, unless `evenDuringExport`.
-        Needs the message lock. */
-    void handOverExport (bool evenDuringExport = false);
+    bool isExporting() const { return nonRealtime; }
+
+    /** Writes what the export of that place has analysed, and lets the optimizers work in the background again unless
+        another export has begun since. Keeps it for copyUnwritten() until dropExport(). Need the message lock. */
+    void handOverExport (juce::uint64 place);
+    void dropExport (juce::uint64 place) { sensors.dropExport (place); }
+
+    /** What the ended exports from that place on and the export that runs have analysed, and is not yet written: for
+        a save that cannot wait for it. Any thread. */
+    auto copyUnwritten (juce::uint64 firstPlace) { return sensors.copyUnwritten (firstPlace); }
 
 private:
     template <typename T>
@@ -61,7 +68,6 @@ private:
 
     std::atomic<bool> nonRealtime { false };
     int64 lastPosition = 0;
-    int64 resetPosition = 0; ///< of the last jump; the rings hold nothing from before it
     int lastNumSamples = 0;
 
     OrvoSensors sensors;
@@ -69,7 +75,15 @@ private:
     OrvoActuators actuators;
 
     PerChannel<RingBuffer<maxBlockSamples>> inputRings;
-    PerChannel<std::array<float, OrvoDefines::analysisBlockSamples>> analysisBuffers {};
+
+    /** The analysis block being filled, with what the timeline has there: never with what the host sends while its
+        transport stands still, which the rings, as the audio's delay, have to hold. */
+    struct Staged
+    {
+        int64 start = 0;
+        int numSamples = 0, numChannels = -1;
+        PerChannel<std::array<float, OrvoDefines::analysisBlockSamples>> samples {};
+    } staged;
     PerChannel<PPMMeter> inputMeters, outputMeters;
 };
 } // namespace OVM

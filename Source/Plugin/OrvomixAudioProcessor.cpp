@@ -8,6 +8,7 @@
 #include "Online/AnalyticsCenter.h"
 #include "Plugin/OrvomixAudioProcessorEditor.h"
 #include "Plugin/StateBlob.h"
+#include "State/AnalysisModuleDVTWriter.h"
 #include "State/ChannelInfoDVT.h"
 #include "State/GlobalData.h"
 
@@ -15,17 +16,11 @@ namespace OVM
 {
 namespace
 {
+    using Kind = MessageThreadQueue::Step::Kind;
+
     constexpr int playStateIntervalMs = 66;
     constexpr int announcedBlocksInInputCopy = 4;
-    constexpr int longestJitterInBlocks = 2;
     constexpr double shortestExportInLookAheads = 1.5;
-
-    /** Longer than the longest that our own work holds the message thread, far shorter than a hang. */
-    constexpr std::chrono::milliseconds patienceForMessageThread { 100 };
-
-    /** An export that follows closely on play must not start on the curves from before it. Without the lock it goes
-        ahead all the same, and the optimizers carry on in the background. */
-    constexpr std::chrono::seconds patienceBeforeExport { 2 };
 
     /** One sample beyond this, or one that is not a number, would stay in the filters and limiters for good. */
     constexpr float largestSample = 1.0e6f;
@@ -82,7 +77,8 @@ OrvomixAudioProcessor::~OrvomixAudioProcessor()
     stopTimer();
 
     // A render clone that the host destroys at once still leaves its export with its origin.
-    doMessageThreadWork();
+    waiting.doAll();
+    waiting.cancel();
     std::erase (liveProcessors, this);
 
     if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
@@ -132,16 +128,15 @@ void OrvomixAudioProcessor::hintFromMessageThread()
 
 void OrvomixAudioProcessor::timerCallback()
 {
-    if (exportHandOverOwed)
-        doMessageThreadWork();
+    // What the audio thread has left: it cannot post a message.
+    if (waiting.isQuickStepWaiting())
+        waiting.doAll();
 
     processAsyncPlayStateUpdate();
 }
 
 void OrvomixAudioProcessor::handleAsyncUpdate()
 {
-    doMessageThreadWork();
-
     if (hintPending.exchange (false))
         hintHostDirty();
 }
@@ -165,13 +160,16 @@ void OrvomixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     samplesSincePrepare += numSamples;
     playStateFifo.push (processingOffline ? InstancePlayState::ProcessNonRealTime : InstancePlayState::ProcessRealTime);
 
-    const auto position = getSmoothedPosition (numSamples);
+    const auto transport = getPlayHead() != nullptr ? getPlayHead()->getPosition() : juce::nullopt;
+    jassert (transport.hasValue());
+    const auto [position, standingStill] = smoother.place (transport, numSamples, processingOffline);
+
     const auto capacity = inputCopy.getNumSamples() > 0 ? inputCopy.getNumSamples() : Orvo::maxBlockSamples;
     const auto pieceSamples = OrvoDefines::getPieceSamples (numSamples, capacity);
     bypassDelay->listen (buffer);
 
     for (int offset = 0; offset < numSamples; offset += pieceSamples)
-        processPiece (buffer, offset, std::min (pieceSamples, numSamples - offset), position + offset);
+        processPiece (buffer, offset, std::min (pieceSamples, numSamples - offset), position + offset, standingStill);
 }
 
 void OrvomixAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -180,42 +178,8 @@ void OrvomixAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     bypassDelay->process (buffer, getLatencySamples());
 }
 
-/** Absorbs the jitter of the host's transport, so that the samples stay continuous until there is a real jump. */
-int64 OrvomixAudioProcessor::getSmoothedPosition (int numSamples)
-{
-    const auto transport = getPlayHead() != nullptr ? getPlayHead()->getPosition() : juce::nullopt;
-    jassert (transport.hasValue());
-
-    const int64 reported = transport.hasValue() ? transport->getTimeInSamples().orFallback (0) : 0;
-
-    // Some hosts go on sending blocks, of silence, while their transport stands still after play or an export. The
-    // smoothing would place those on the timeline just after where it stopped, over what has been heard there. A host
-    // that has never said that it plays is taken as standing still only where its position does.
-    const auto playing = transport.hasValue() && transport->getIsPlaying();
-    const auto wasStandingStill = standingStill;
-    hostTellsOfPlay = hostTellsOfPlay || playing;
-    standingStill = transport.hasValue() && ! playing && ! processingOffline
-                    && (hostTellsOfPlay || reported == lastReportedPosition);
-
-    // Until then, the first block where the project opened or where the transport was moved may stand still as well:
-    // only the next one shows whether it goes on from there. Most hosts say that they play, but only once they do, and
-    // their silence there would overwrite what the project has learned.
-    const auto goesOn =
-        std::abs (reported - (lastReportedPosition + lastNumSamples)) < (int64) longestJitterInBlocks * lastNumSamples;
-    mayStandStill = transport.hasValue() && ! playing && ! processingOffline && ! hostTellsOfPlay && ! goesOn;
-    lastReportedPosition = reported;
-
-    // Nor may play or an export that starts where the transport stood begin a block further on.
-    const auto predicted = lastHostPosition + (wasStandingStill ? 0 : lastNumSamples);
-
-    lastHostPosition =
-        ! standingStill && std::abs (reported - predicted) < (int64) longestJitterInBlocks * lastNumSamples ? predicted
-                                                                                                            : reported;
-    lastNumSamples = numSamples;
-    return lastHostPosition;
-}
-
-void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int offset, int numSamples, int64 position)
+void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int offset, int numSamples, int64 position,
+                                          bool standingStill)
 {
     const auto numChannels = std::min (buffer.getNumChannels(), OrvoDefines::maxChannels);
 
@@ -225,7 +189,7 @@ void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int 
                              .numInputChannels =
                                  std::min ({ numChannels, inputCopy.getNumChannels(), getTotalNumInputChannels() }),
                              .numOutputChannels = std::min (numChannels, getTotalNumOutputChannels()),
-                             .standingStill = standingStill || mayStandStill };
+                             .standingStill = standingStill };
 
     for (int channel = 0; channel < io.numInputChannels; ++channel)
     {
@@ -273,18 +237,8 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     if (hostRendersClones)
         followCloneRules (offline, caller);
 
-    const auto exportEnded = std::exchange (processingOffline, offline) && ! offline && engine->endExport();
-
-    if (exportEnded)
-    {
-        // Its place among the restores and clone steps that wait, so that each restore comes before or after it.
-        const auto place = numQueued.load();
-
-        if (! exportHandOverOwed)
-            handOverBefore = place;
-
-        exportHandOverOwed = true;
-    }
+    processingOffline = offline;
+    const auto exportEnded = ! offline && endExport();
 
     if (! hostRendersClones || offline == isRenderClone)
         updatePlayState (InstancePlayState::Prepare);
@@ -293,24 +247,28 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     {
         // Also on the audio thread, where blocks that say so begin an export: it is not real time, and an export that
         // went ahead on the curves from before it would change on its way.
-        const TimedMessageLock lock (patienceBeforeExport);
+        const TimedMessageLock lock (MessageThreadQueue::patienceBeforeExport);
 
         // What an export before has analysed comes first.
         if (lock.lockWasGained())
-            doMessageThreadWork();
+            waiting.doAll();
 
         engine->beginExport (lock.lockWasGained());
     }
     else if (exportEnded && caller == Caller::hostThread)
     {
-        // A host may hold a lock of its own around this while its message thread, then ours too, waits for that lock.
-        if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
-            doMessageThreadWork();
-        else
-            triggerAsyncUpdate();
+        waiting.doWithin (MessageThreadQueue::patience);
     }
 
     // The audio thread never waits on the way back to real time: it leaves the export's analysis to the timer.
+}
+
+/** The export's analysis waits, under its place among the other waiting work, for the message thread. */
+bool OrvomixAudioProcessor::endExport()
+{
+    auto ended = false;
+    waiting.addQuickly (Kind::handOver, [&] (juce::uint64 place) { return ended = engine->endExport (place); });
+    return ended;
 }
 
 /** A copy that is prepared offline renders for its origin, and one that plays in real time becomes an instance of its
@@ -326,11 +284,11 @@ void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
     std::optional<TimedMessageLock> lock;
 
     if (caller == Caller::hostThread)
-        lock.emplace (patienceForMessageThread);
+        lock.emplace (MessageThreadQueue::patience);
 
     if (lock.has_value() && lock->lockWasGained())
     {
-        doMessageThreadWork();
+        waiting.doAll();
 
         if (instance.getClonedFromID() == 0)
             return;
@@ -343,9 +301,7 @@ void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
         return;
     }
 
-    const auto clonedFromID =
-        caller == Caller::hostThread ? InstanceDVT (getStateToSave()).getClonedFromID() : liveClonedFromID.load();
-    if (clonedFromID == 0)
+    if ((caller == Caller::hostThread ? getClonedFromIDToBe() : liveClonedFromID.load()) == 0)
         return;
 
     if (offline)
@@ -354,22 +310,31 @@ void OrvomixAudioProcessor::followCloneRules (bool offline, Caller caller)
         return;
     }
 
-    queue ({ .kind = PendingRestore::Kind::detach, .stored = {} });
-    triggerAsyncUpdate();
+    waiting.addQuickly (Kind::detach, [] (juce::uint64) { return true; });
+
+    if (caller == Caller::hostThread)
+        waiting.doSoon();
 }
 
-void OrvomixAudioProcessor::handOverExport()
+/** As the waiting restores and detaches will leave it. */
+int64 OrvomixAudioProcessor::getClonedFromIDToBe()
 {
-    exportHandOverOwed = false;
-    catchUpOnAllPlayStates();
-    engine->handOverExport();
-}
+    return waiting.withWaitingSteps (
+        [this] (const MessageThreadQueue::Steps& steps)
+        {
+            auto clonedFromID = liveClonedFromID.load();
 
-void OrvomixAudioProcessor::queue (PendingRestore step)
-{
-    const std::scoped_lock lock (pendingRestoresMutex);
-    step.place = numQueued++;
-    pendingRestores.push_back (std::move (step));
+            for (const auto& step : steps)
+            {
+                if (step.kind == Kind::detach)
+                    clonedFromID = 0;
+
+                if (step.kind == Kind::restore && step.stored.isValid())
+                    clonedFromID = InstanceDVT (step.stored).getClonedFromID();
+            }
+
+            return clonedFromID;
+        });
 }
 
 void OrvomixAudioProcessor::releaseResources()
@@ -394,27 +359,63 @@ bool OrvomixAudioProcessor::isTooShortAnExport() const
 }
 
 /** The export's analysis is set aside at once, and goes with the clone's state to the origin once the message thread
-    is had: soon, or from the processor's async update, before whatever the host does with the clone next. */
+    is had: soon, or from the queue's async update, before whatever the host does with the clone next. */
 void OrvomixAudioProcessor::copyBackToOrigin()
 {
-    engine->endExport();
-    queue ({ .kind = PendingRestore::Kind::copyBack, .stored = {} });
-
-    if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
-        doMessageThreadWork();
-    else
-        triggerAsyncUpdate();
+    endExport();
+    waiting.add (Kind::copyBack);
+    waiting.doWithin (MessageThreadQueue::patience);
 }
 
+//==============================================================================
+void OrvomixAudioProcessor::doStep (const Step& step)
+{
+    switch (step.kind)
+    {
+        case Kind::restore: return applyRestore (step.stored);
+        case Kind::detach: return GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
+        case Kind::copyBack: return applyCopyBack();
+        case Kind::handOver: catchUpOnAllPlayStates(); return engine->handOverExport (step.place);
+    }
+}
+
+void OrvomixAudioProcessor::forgetStep (const Step& step)
+{
+    if (step.kind == Kind::handOver)
+        engine->dropExport (step.place);
+
+    // Now that the mirror has it.
+    if (const auto registry = GlobalData::getIfExists();
+        registry != nullptr && step.kind == Kind::restore && step.stored.isValid())
+        registry->releaseIdentity (*cacher, InstanceDVT (step.stored).getID());
+}
+
+bool OrvomixAudioProcessor::isExporting() const
+{
+    return engine->isExporting();
+}
+
+void OrvomixAudioProcessor::applyRestore (const juce::ValueTree& stored)
+{
+    if (stored.isValid())
+    {
+        // A copy, because the restore takes the children out of what it is given, which a save may be reading.
+        const InstanceTreeCacher::ScopedPauser pauser (instance.id);
+        instance.restoreSettled (stored.createCopy());
+    }
+    else
+    {
+        instance.restore (stored, false); // which tells of the damage, and changes nothing
+    }
+
+    // The restore brings the stored play state; the instance is in the one queued last, Initial or a later one.
+    updatePlayState (playStateFifo.getNewest());
+}
+
+/** The clone's ended exports are in its node by now: their hand-overs came before. */
 void OrvomixAudioProcessor::applyCopyBack()
 {
     catchUpOnAllPlayStates();
-
-    {
-        // Also when the next export has begun meanwhile: only what the ended ones analysed is handed over.
-        const InstanceTreeCacher::ScopedPauser pauser (instance.id);
-        engine->handOverExport (true);
-    }
 
     const auto origins = GlobalData::get()->getInstancesWithID (instance.clonedFromID);
     jassert (! origins.empty());
@@ -463,82 +464,69 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         hintHostDirty();
 }
 
-/** A restore that is still waiting for the message thread is what the host has given us last: it is saved as the
-    restore will make it, with the identity that was settled for it.
+/** What the host has given and done last, also where it waits for the message thread: a waiting restore as it will
+    make the node, with the identity that was settled for it, and the analysis of exports that has not yet reached the
+    node, as it will be written. So a save at once after an export holds what the export has taught.
 */
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
-    // Both under the one lock, so that no restore can be done between the look at the queue and that at the mirror.
-    const std::scoped_lock lock (pendingRestoresMutex);
-    auto mirror = cacher->getCopyOfCache();
-
-    juce::ValueTree newest;
-    auto detached = false;
-
-    for (const auto& [kind, stored, _] : pendingRestores)
-    {
-        if (kind == PendingRestore::Kind::detach)
-            detached = true;
-
-        if (kind == PendingRestore::Kind::restore && stored.isValid())
+    return waiting.withWaitingSteps (
+        [this] (const MessageThreadQueue::Steps& steps)
         {
-            newest = stored;
-            detached = false;
-        }
-    }
+            const auto isRestore = [] (const Step& step)
+            { return step.kind == Kind::restore && step.stored.isValid(); };
+            const auto newest = std::find_if (steps.rbegin(), steps.rend(), isRestore);
+            const auto after = std::span (newest.base(), steps.end());
 
-    if (! newest.isValid())
-    {
-        if (detached)
-            InstanceDVT (mirror).clonedFromID = 0;
+            auto state = cacher->getCopyOfCache();
 
-        return mirror;
-    }
+            if (newest != steps.rend())
+            {
+                auto restored = newest->stored.createCopy();
 
-    auto state = newest.createCopy();
+                if (! restored.getChildWithName (DVT::Instance::ChannelInfo).isValid())
+                    restored.addChild (state.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
 
-    if (detached)
-        InstanceDVT (state).clonedFromID = 0;
+                state = restored;
+            }
 
-    if (! state.getChildWithName (DVT::Instance::ChannelInfo).isValid())
-        state.addChild (mirror.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
+            if (std::ranges::any_of (after, [] (const Step& step) { return step.kind == Kind::detach; }))
+                InstanceDVT (state).clonedFromID = 0;
 
-    return state;
+            // A restore replaces what the exports before it have analysed.
+            const auto firstExport = newest != steps.rend() ? newest->place + 1 : 0;
+
+            for (const auto& [type, blocks] : engine->copyUnwritten (firstExport))
+                AnalysisModuleDVTWriter::addToCopy (state, type, blocks);
+
+            return state;
+        });
 }
 
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto stored = InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0)));
-
-    {
-        const std::scoped_lock lock (pendingRestoresMutex);
-
-        if (stored.isValid())
-            settleIdentity (stored);
-
-        pendingRestores.push_back (
-            { .kind = PendingRestore::Kind::restore, .stored = std::move (stored), .place = numQueued++ });
-    }
+    waiting.add (Kind::restore, InstanceDVT::parse (StateBlob::decode (data, (size_t) std::max (sizeInBytes, 0))),
+                 [this] (juce::ValueTree& stored, const MessageThreadQueue::Steps& steps)
+                 {
+                     if (stored.isValid())
+                         settleIdentity (stored, steps);
+                 });
 
     // Now, so that it comes before whatever the host does next, also when the restore has to wait.
     playStateFifo.push (InstancePlayState::Initial);
-
-    if (const TimedMessageLock lock (patienceForMessageThread); lock.lockWasGained())
-        doMessageThreadWork();
-    else
-        triggerAsyncUpdate();
+    waiting.doWithin (MessageThreadQueue::patience);
 }
 
 /** Settled once, as the restore comes, and applied as it stands: a save in between gives it, so it must not depend on
-    what other instances do before the restore is applied. Needs pendingRestoresMutex. */
-void OrvomixAudioProcessor::settleIdentity (juce::ValueTree& stored)
+    what other instances do before the restore is applied. */
+void OrvomixAudioProcessor::settleIdentity (juce::ValueTree& stored, const MessageThreadQueue::Steps& steps)
 {
     // The instance has the ID that the restores before this one leave.
     auto liveID = cacher->getInstanceID();
 
-    for (const auto& waiting : pendingRestores)
-        if (waiting.kind == PendingRestore::Kind::restore && waiting.stored.isValid())
-            liveID = InstanceDVT (waiting.stored).getID();
+    for (const auto& step : steps)
+        if (step.kind == Kind::restore && step.stored.isValid())
+            liveID = InstanceDVT (step.stored).getID();
 
     // There is a registry as long as this instance is in it.
     const auto registry = GlobalData::getIfExists();
@@ -547,76 +535,6 @@ void OrvomixAudioProcessor::settleIdentity (juce::ValueTree& stored)
     if (registry != nullptr)
         InstanceDVT::setIdentity (stored,
                                   registry->reserveIdentity (*cacher, liveID, InstanceDVT::getIdentity (stored)));
-}
-
-/** The work that a host's thread has left for the message thread, in the order in which it arose: the restores and
-    clone steps that wait, with the hand-over of an ended export in its place among them. */
-void OrvomixAudioProcessor::doMessageThreadWork()
-{
-    jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
-
-    for (;;)
-    {
-        juce::ValueTree stored;
-        auto kind = PendingRestore::Kind::restore;
-        auto handOverNow = false;
-
-        {
-            const std::scoped_lock lock (pendingRestoresMutex);
-            handOverNow =
-                exportHandOverOwed && (pendingRestores.empty() || pendingRestores.front().place >= handOverBefore);
-
-            if (pendingRestores.empty() && ! handOverNow)
-                return;
-
-            if (! handOverNow)
-            {
-                kind = pendingRestores.front().kind;
-                stored = pendingRestores.front().stored;
-            }
-        }
-
-        if (handOverNow)
-        {
-            handOverExport();
-            continue;
-        }
-
-        if (kind != PendingRestore::Kind::restore)
-        {
-            if (kind == PendingRestore::Kind::detach)
-                GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
-            else
-                applyCopyBack();
-
-            const std::scoped_lock lock (pendingRestoresMutex);
-            pendingRestores.pop_front();
-            continue;
-        }
-
-        if (stored.isValid())
-        {
-            // A copy, because the restore takes the children out of what it is given, which a save may be reading.
-            const InstanceTreeCacher::ScopedPauser pauser (instance.id);
-            instance.restoreSettled (stored.createCopy());
-        }
-        else
-        {
-            instance.restore (stored, false); // which tells of the damage, and changes nothing
-        }
-
-        {
-            const std::scoped_lock lock (pendingRestoresMutex);
-            pendingRestores.pop_front();
-
-            // Now that the mirror has it.
-            if (const auto registry = GlobalData::getIfExists(); registry != nullptr && stored.isValid())
-                registry->releaseIdentity (*cacher, InstanceDVT (stored).getID());
-        }
-
-        // The restore brings the stored play state; the instance is in the one queued last, Initial or a later one.
-        updatePlayState (playStateFifo.getNewest());
-    }
 }
 
 void OrvomixAudioProcessor::saveStateToFile (const juce::File& file)

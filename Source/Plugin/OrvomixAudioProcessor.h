@@ -1,14 +1,15 @@
 // One instance as the host sees it: owns the instance's node and its engine. The host's threads.
-// Lock order: engineMutex, then the message lock, then a mirror's pauser.
+// Lock order: engineMutex, then the message lock, then the queue of what waits for the message thread, then a mirror's
+// mutexes.
 #pragma once
 
 #include "Core/Host.h"
 #include "Plugin/BypassDelay.h"
+#include "Plugin/MessageThreadQueue.h"
 #include "Plugin/PlayStateQueue.h"
+#include "Plugin/PositionSmoother.h"
 #include "Plugin/SmartAudioProcessor.h"
 #include "State/InstanceTreeCacher.h"
-
-#include <deque>
 
 namespace OVM
 {
@@ -17,7 +18,8 @@ class Orvo;
 class OrvomixAudioProcessor : public SmartAudioProcessor,
                               private juce::Timer,
                               private juce::AsyncUpdater,
-                              private juce::MouseListener
+                              private juce::MouseListener,
+                              private MessageThreadQueue::Worker
 {
 public:
     /** Needs the message lock, and a node fresh from the registry. */
@@ -59,8 +61,9 @@ public:
     void changeProgramName (int, const juce::String&) override {}
 
 private:
-    int64 getSmoothedPosition (int numSamples);
-    void processPiece (juce::AudioBuffer<float>&, int offset, int numSamples, int64 position);
+    using Step = MessageThreadQueue::Step;
+
+    void processPiece (juce::AudioBuffer<float>&, int offset, int numSamples, int64 position, bool standingStill);
 
     enum class Caller
     {
@@ -69,15 +72,21 @@ private:
     };
 
     void startProcessing (bool offline, Caller);
-    void doMessageThreadWork();
-    void handOverExport();
+    bool endExport();
     void followCloneRules (bool offline, Caller);
+    int64 getClonedFromIDToBe();
     bool isTooShortAnExport() const;
     void copyBackToOrigin();
+
+    // What waits for the message thread.
+    void doStep (const Step&) override;
+    void forgetStep (const Step&) override;
+    bool isExporting() const override;
+    void applyRestore (const juce::ValueTree& stored);
     void applyCopyBack();
 
     juce::ValueTree getStateToSave();
-    void settleIdentity (juce::ValueTree& stored);
+    void settleIdentity (juce::ValueTree& stored, const MessageThreadQueue::Steps& waiting);
 
     void updatePlayState (InstancePlayState::State);
     void processAsyncPlayStateUpdate();
@@ -99,38 +108,10 @@ private:
 
     PlayStateQueue playStateFifo;
 
-    /** What waits for the message lock. A restore's node carries the identity that it gives the instance, settled as
-        it came. The release of a render clone and the real-time preparation of a copy wait behind the restores before
-        them. */
-    struct PendingRestore
-    {
-        enum class Kind
-        {
-            restore,
-            detach,  ///< from the instance that it was copied from
-            copyBack ///< of a render clone's state into its origin
-        };
-
-        Kind kind = Kind::restore;
-        juce::ValueTree stored;
-        juce::uint64 place = 0; ///< in the order of all that is queued
-    };
-
-    void queue (PendingRestore);
-
-    /** Restores that wait for the message lock, oldest first. A host may hold a lock of its own around a restore while
-        its message thread, which is then ours too, waits for that lock: so a restore never waits for long. Each node
-        carries the identity that it gives the instance, settled as it came; each is applied under the message lock,
-        and stays here until the mirror has it, so that a save in between finds it.
-        Taken before the registry's list of mirrors and a mirror's mutexes. */
-    std::mutex pendingRestoresMutex;
-    std::deque<PendingRestore> pendingRestores;
+    /** Taken before the registry's list of mirrors and a mirror's mutexes. */
+    MessageThreadQueue waiting { *this };
 
     std::atomic<bool> hintPending { false };
-
-    /** An export has ended, and its analysis waits for the message thread. */
-    std::atomic<bool> exportHandOverOwed { false };
-    std::atomic<juce::uint64> handOverBefore { 0 }, numQueued { 0 }; ///< the places of the queue below
 
     /** For the audio thread, which cannot look at the node. */
     std::atomic<int64> liveClonedFromID { 0 };
@@ -139,10 +120,8 @@ private:
     std::unique_ptr<Orvo> engine;
     const std::unique_ptr<BypassDelay> bypassDelay = std::make_unique<BypassDelay>();
     juce::AudioBuffer<float> inputCopy;
-    int64 lastHostPosition = 0, samplesProcessed = 0, samplesSincePrepare = 0;
-    int64 lastReportedPosition = -1;
-    bool hostTellsOfPlay = false, standingStill = false, mayStandStill = false;
-    int lastNumSamples = 0;
+    PositionSmoother smoother;
+    int64 samplesProcessed = 0, samplesSincePrepare = 0;
     bool processingOffline = false;
 
     /** Some hosts export through a copy of each instance, whose analysis has to go back into the original. */

@@ -6,9 +6,12 @@ namespace OVM
 {
 constexpr int firstDrainIntervalMs = 20, drainIntervalAfterExportMs = 50;
 constexpr size_t reservedBlocks = 2048; // some twenty seconds
+constexpr size_t reservedEndedExports = 16;
 
-AudioAnalyzer::AudioAnalyzer (const juce::ValueTree& analysisModuleNode) : writer (analysisModuleNode)
+AudioAnalyzer::AudioAnalyzer (const juce::ValueTree& analysisModuleNode)
+    : moduleType (AnalysisModuleDVT (analysisModuleNode).type.get().value), writer (analysisModuleNode)
 {
+    ended.reserve (reservedEndedExports);
     startTimer (firstDrainIntervalMs);
 }
 
@@ -24,36 +27,35 @@ AudioAnalyzer::Queue AudioAnalyzer::makeQueue()
     return empty;
 }
 
-void AudioAnalyzer::setNonRealtime (bool offline)
+void AudioAnalyzer::beginExport()
 {
     const std::scoped_lock lock (mutex);
-
-    if (std::exchange (nonRealtime, offline) == offline || offline)
-        return;
-
-    // A swap while nothing waits, so that the audio thread neither allocates nor copies here.
-    if (exported.empty())
-    {
-        exported.swap (queue);
-    }
-    else
-    {
-        exported.insert (exported.end(), queue.begin(), queue.end());
-        queue.clear();
-    }
+    nonRealtime = true;
 }
 
-void AudioAnalyzer::handOverExport (bool evenDuringExport)
+void AudioAnalyzer::endExport (juce::uint64 place)
 {
-    auto blocks = makeQueue();
+    const std::scoped_lock lock (mutex, endedMutex);
+
+    if (! std::exchange (nonRealtime, false))
+        return;
+
+    // Moves, so that the audio thread neither copies here nor, with the spare's room, allocates in the play after.
+    ended.push_back ({ place, std::move (queue) });
+    queue.swap (spare);
+    queue.clear();
+}
+
+void AudioAnalyzer::handOverExport (juce::uint64 place)
+{
+    Queue blocks;
 
     {
-        const std::scoped_lock lock (mutex);
+        const std::scoped_lock lock (endedMutex);
 
-        if (nonRealtime && ! evenDuringExport)
-            return;
-
-        exported.swap (blocks);
+        for (const auto& endedExport : ended)
+            if (endedExport.place == place)
+                blocks = endedExport.blocks;
     }
 
     write (blocks, true);
@@ -62,15 +64,43 @@ void AudioAnalyzer::handOverExport (bool evenDuringExport)
         startTimer (drainIntervalAfterExportMs);
 }
 
+void AudioAnalyzer::dropExport (juce::uint64 place)
+{
+    Queue dropped;
+
+    {
+        const std::scoped_lock lock (endedMutex);
+        const auto found = std::ranges::find (ended, place, &EndedExport::place);
+
+        if (found == ended.end())
+            return;
+
+        dropped.swap (found->blocks);
+        ended.erase (found);
+    }
+
+    // The room that the audio thread gave away at the export's end.
+    {
+        const std::scoped_lock lock (mutex);
+
+        if (spare.capacity() >= reservedBlocks)
+            return;
+    }
+
+    auto room = makeQueue();
+    const std::scoped_lock lock (mutex);
+    spare.swap (room);
+}
+
 void AudioAnalyzer::pushQueueToTree()
 {
     auto blocks = makeQueue();
 
     {
-        const std::scoped_lock lock (mutex);
+        const std::scoped_lock lock (mutex, endedMutex);
 
         // An export's blocks stay together until its end, and those of play come after an ended export's.
-        if (nonRealtime || ! exported.empty())
+        if (nonRealtime || ! ended.empty())
             return;
 
         queue.swap (blocks);
@@ -79,11 +109,35 @@ void AudioAnalyzer::pushQueueToTree()
     write (blocks, false);
 }
 
+std::vector<AnalysisBlockDVT::Block> AudioAnalyzer::copyUnwritten (juce::uint64 firstPlace) const
+{
+    Queue blocks;
+
+    {
+        const std::scoped_lock lock (endedMutex);
+
+        for (const auto& endedExport : ended)
+            if (endedExport.place >= firstPlace)
+                blocks.insert (blocks.end(), endedExport.blocks.begin(), endedExport.blocks.end());
+    }
+
+    // What real-time play has queued is written within moments, unless it waits behind what was just copied.
+    const std::scoped_lock lock (mutex);
+
+    if (nonRealtime || ! blocks.empty())
+        blocks.insert (blocks.end(), queue.begin(), queue.end());
+
+    return blocks;
+}
+
 void AudioAnalyzer::takeQueuesFrom (AudioAnalyzer& older)
 {
     const std::scoped_lock lock (mutex, older.mutex);
+    const std::scoped_lock endedLock (endedMutex, older.endedMutex);
     queue.swap (older.queue);
-    exported.swap (older.exported);
+    spare.swap (older.spare);
+    ended.swap (older.ended);
+    lastTimeStamp = std::max (lastTimeStamp, older.lastTimeStamp);
 }
 
 void AudioAnalyzer::pushAnalysisData (AnalysisBlockDVT::Block block)
@@ -91,26 +145,14 @@ void AudioAnalyzer::pushAnalysisData (AnalysisBlockDVT::Block block)
     const std::scoped_lock lock (mutex);
 
     // The writer sorts by time. After the clock was set back, that would let an older block beat a newer one.
-    if (! queue.empty())
-        block.timeStamp = std::max (block.timeStamp, queue.back().timeStamp);
-    else if (! exported.empty())
-        block.timeStamp = std::max (block.timeStamp, exported.back().timeStamp);
-
+    block.timeStamp = lastTimeStamp = std::max (block.timeStamp, lastTimeStamp);
     queue.push_back (block);
 }
 
 void AudioAnalyzer::write (const Queue& blocks, bool replaceInPlace)
 {
-    if (blocks.empty())
-        return;
-
-    std::vector<juce::ValueTree> nodes;
-    nodes.reserve (blocks.size());
-
-    for (const auto& block : blocks)
-        nodes.push_back (block.createNode());
-
-    writer.addAnalysisBlocks (std::move (nodes), replaceInPlace);
+    if (! blocks.empty())
+        writer.addAnalysisBlocks (AnalysisBlockDVT::createNodes (blocks), replaceInPlace);
 }
 
 void AudioAnalyzer::timerCallback()

@@ -1,5 +1,6 @@
 // The base of the analyzers: carries their results from the audio thread into one analysis module.
-// Lives on the message thread (or under its lock); analyze() is for the audio thread, setNonRealtime() for any thread.
+// Lives on the message thread (or under its lock); analyze() is for the audio thread; beginExport(), endExport() and
+// copyUnwritten() are for any thread.
 #pragma once
 
 #include "Sensors/OrvoSensors.h"
@@ -15,17 +16,27 @@ public:
 
     virtual void analyze (const OrvoSensors::InData&) = 0;
 
-    /** Offline the results only queue up. The change back to real time sets them aside for handOverExport(), and
-        takes no lock but the queue's: the audio thread may be the one that sees an export end. */
-    void setNonRealtime (bool offline);
+    /** From now on the results only queue up. */
+    void beginExport();
 
-    /** Writes what the exports since the last hand-over have analysed, in place of the blocks with the same start
-        samples. An export that has begun since keeps them, and hands them over with its own, unless
-        `evenDuringExport`. Needs the message lock. */
-    void handOverExport (bool evenDuringExport = false);
+    /** Sets what the export has analysed aside, under the export's place in the order of the instance's waiting
+        work, for handOverExport(). Takes no lock but the queues': the audio thread may be the one that sees an export
+        end. Allocates nothing unless many ended exports wait. */
+    void endExport (juce::uint64 place);
+
+    /** Writes what the export of that place has analysed, in place of the blocks with the same start samples, and
+        keeps it for copyUnwritten() until dropExport(). Needs the message lock. */
+    void handOverExport (juce::uint64 place);
+    void dropExport (juce::uint64 place);
 
     /** Writes the blocks of real-time play now, as the timer would next. Needs the message lock. */
     void pushQueueToTree();
+
+    /** What the ended exports from that place on, and the export that runs, have analysed and not yet written; with
+        no ended export to give, nothing of real-time play. Oldest first, for a save that cannot wait for them. */
+    std::vector<AnalysisBlockDVT::Block> copyUnwritten (juce::uint64 firstPlace) const;
+
+    AnalysisModuleType::Type getModuleType() const { return moduleType; }
 
     /** Takes over what the other has analysed and not yet written: a restore rebuilds the analyzers, and may have
         waited for the message thread while an export went on. */
@@ -40,14 +51,26 @@ protected:
 private:
     using Queue = std::vector<AnalysisBlockDVT::Block>;
 
+    struct EndedExport
+    {
+        juce::uint64 place = 0;
+        Queue blocks;
+    };
+
     static Queue makeQueue();
     void write (const Queue&, bool replaceInPlace);
     void timerCallback() override;
 
-    std::mutex mutex; ///< guards the three below
-    Queue queue = makeQueue();
-    Queue exported = makeQueue(); ///< of ended exports, until they are handed over: real-time blocks wait behind them
+    const AnalysisModuleType::Type moduleType;
+
+    mutable std::mutex mutex; ///< guards the four below; the audio thread's for an append
+    Queue queue = makeQueue(), spare = makeQueue();
     bool nonRealtime = false;
+    int64 lastTimeStamp = 0; ///< of the newest block queued
+
+    /** Taken after `mutex`, and by the audio thread only where an export ends. Real-time blocks wait behind these. */
+    mutable std::mutex endedMutex;
+    std::vector<EndedExport> ended;
 
     AnalysisModuleDVTWriter writer;
 };

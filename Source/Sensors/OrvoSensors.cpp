@@ -28,21 +28,53 @@ void OrvoSensors::analyze (const InData& data)
         analyzer->analyze (data);
 }
 
-void OrvoSensors::setNonRealtime (bool offline)
+void OrvoSensors::beginExport()
 {
     const std::scoped_lock lock (mutex);
-
-    if (nonRealtime.exchange (offline) == offline)
-        return;
+    nonRealtime = true;
 
     for (const auto& analyzer : analyzers)
-        analyzer->setNonRealtime (offline);
+        analyzer->beginExport();
 }
 
-void OrvoSensors::handOverExport (bool evenDuringExport)
+void OrvoSensors::endExport (juce::uint64 place)
+{
+    const std::scoped_lock lock (mutex);
+    nonRealtime = false;
+
+    for (const auto& analyzer : analyzers)
+        analyzer->endExport (place);
+}
+
+void OrvoSensors::handOverExport (juce::uint64 place)
 {
     for (const auto& analyzer : analyzers)
-        analyzer->handOverExport (evenDuringExport);
+        analyzer->handOverExport (place);
+}
+
+void OrvoSensors::dropExport (juce::uint64 place)
+{
+    for (const auto& analyzer : getAnalyzers())
+        analyzer->dropExport (place);
+}
+
+std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>>
+OrvoSensors::copyUnwritten (juce::uint64 firstPlace)
+{
+    std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>> unwritten;
+
+    for (const auto& analyzer : getAnalyzers())
+        if (auto blocks = analyzer->copyUnwritten (firstPlace); ! blocks.empty())
+            unwritten.emplace_back (analyzer->getModuleType(), std::move (blocks));
+
+    return unwritten;
+}
+
+/** A copy of the list, for a thread that may hold neither lock: the audio thread waits only for the copy. */
+std::vector<std::shared_ptr<AudioAnalyzer>> OrvoSensors::getAnalyzers()
+{
+    const std::scoped_lock lock (mutex);
+    return analyzers;
 }
 
 void OrvoSensors::flushRealtimeAnalysis()
@@ -73,7 +105,8 @@ void OrvoSensors::rebuildAnalyzers()
 
     analyzers.swap (others);
 
-    for (const auto& analyzer : analyzers)
-        analyzer->setNonRealtime (nonRealtime);
+    if (nonRealtime)
+        for (const auto& analyzer : analyzers)
+            analyzer->beginExport();
 }
 } // namespace OVM

@@ -1,5 +1,6 @@
 // An instance's analyzers, rebuilt whenever its analysis nodes change.
-// Lives on the message thread (or under its lock); analyze() and setNonRealtime() are for the audio and host threads.
+// Lives on the message thread (or under its lock); analyze(), beginExport(), endExport() and copyUnwritten() are for
+// the audio and host threads.
 #pragma once
 
 #include "Core/OrvoDefines.h"
@@ -28,11 +29,20 @@ public:
 
     void analyze (const InData&);
 
-    /** Waits for nothing but the analyzers' swaps. What an export has analysed waits for handOverExport(). */
-    void setNonRealtime (bool offline);
+    /** These two wait for nothing but the analyzers' swaps. What an export has analysed waits, under its place in the
+        order of the instance's waiting work, for handOverExport(). */
+    void beginExport();
+    void endExport (juce::uint64 place);
 
-    /** Writes what the ended exports have analysed, unless another has begun since. Needs the message lock. */
-    void handOverExport (bool evenDuringExport = false);
+    /** Writes what the export of that place has analysed, and keeps it for copyUnwritten() until dropExport().
+        Need the message lock. */
+    void handOverExport (juce::uint64 place);
+    void dropExport (juce::uint64 place);
+
+    /** What each analyzer has not yet written of the ended exports from that place on and of the export that runs,
+        oldest first. Any thread. */
+    std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>>
+    copyUnwritten (juce::uint64 firstPlace);
 
     /** Writes now what the timers would write next. Needs the message lock. */
     void flushRealtimeAnalysis();
@@ -40,12 +50,13 @@ public:
 private:
     void rebuildAnalysisTree();
     void rebuildAnalyzers();
+    std::vector<std::shared_ptr<AudioAnalyzer>> getAnalyzers();
 
     std::mutex mutex; ///< `analyzers` changes under this and the message lock, so either suffices to use it
     InstanceDVTNoFields instance;
     std::shared_ptr<AnalysisDVT> analysis;
     std::vector<std::shared_ptr<AudioAnalyzer>> analyzers;
-    std::atomic<bool> nonRealtime { false };
+    bool nonRealtime = false; ///< guarded by `mutex`
 
     JUCE_DECLARE_NON_COPYABLE (OrvoSensors)
 };

@@ -89,4 +89,15 @@ juce::ValueTree AnalysisBlockDVT::Block::createNode() const
                { BufferLength, bufferLength },
                { Data, data } } };
 }
+
+std::vector<juce::ValueTree> AnalysisBlockDVT::createNodes (const std::vector<Block>& blocks)
+{
+    std::vector<juce::ValueTree> nodes;
+    nodes.reserve (blocks.size());
+
+    for (const auto& block : blocks)
+        nodes.push_back (block.createNode());
+
+    return nodes;
+}
 } // namespace OVM

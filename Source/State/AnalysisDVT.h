@@ -48,6 +48,8 @@ struct AnalysisBlockDVT
         double data = 0.0;
     };
 
+    static std::vector<juce::ValueTree> createNodes (const std::vector<Block>&);
+
     /** For a block read from XML, whose texts take half as much memory again. It is saved exactly as before. */
     static void convertTextsToNumbers (juce::ValueTree& node);
 

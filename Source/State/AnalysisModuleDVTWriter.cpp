@@ -68,8 +68,8 @@ int AnalysisModuleDVTWriter::TimeStampComparer::compareElements (const juce::Val
     return (first > second) - (first < second);
 }
 
-AnalysisModuleDVTWriter::AnalysisModuleDVTWriter (const juce::ValueTree& moduleNode)
-    : AnalysisModuleDVT (moduleNode), newestTimeStamp (mostRecentTimeStamp)
+AnalysisModuleDVTWriter::AnalysisModuleDVTWriter (const juce::ValueTree& moduleNode, Target targetToUse)
+    : AnalysisModuleDVT (moduleNode), target (targetToUse), newestTimeStamp (mostRecentTimeStamp)
 {
     for (const auto& block : tree)
     {
@@ -84,7 +84,7 @@ void AnalysisModuleDVTWriter::addAnalysisBlocks (std::vector<juce::ValueTree> bl
     if (blocks.empty() || ! tree.isValid())
         return;
 
-    if (tree.getNumChildren() == 1) // only the seed block
+    if (target == Target::instance && tree.getNumChildren() == 1) // only the seed block
         AnalyticsCenter::getInstance()->logAchievementAction (Analytics::AchievementIDs::newaudioanalysis);
 
     sortByTimeStamp (blocks);
@@ -98,7 +98,7 @@ void AnalysisModuleDVTWriter::addAnalysisBlocks (std::vector<juce::ValueTree> bl
     {
         std::optional<InstanceTreeCacher::ScopedPauser> pauser;
 
-        if (replaceInPlace || blocks.size() >= smallestBulkWrite)
+        if (target == Target::instance && (replaceInPlace || blocks.size() >= smallestBulkWrite))
             pauser.emplace (InstanceDVT (tree.getParent().getParent()).getID());
 
         if (replaceInPlace || blocks.size() >= smallestResortedWrite)
@@ -108,6 +108,18 @@ void AnalysisModuleDVTWriter::addAnalysisBlocks (std::vector<juce::ValueTree> bl
     }
 
     mostRecentTimeStamp = newestTimeStamp;
+}
+
+void AnalysisModuleDVTWriter::addToCopy (const juce::ValueTree& instanceCopy, AnalysisModuleType::Type type,
+                                         const std::vector<AnalysisBlockDVT::Block>& blocks)
+{
+    const auto analysis = instanceCopy.getChildWithName (DVT::Instance::Analysis);
+
+    if (blocks.empty() || ! analysis.isValid())
+        return;
+
+    if (const auto module = AnalysisDVT (analysis).getModule (type); module.isValid())
+        AnalysisModuleDVTWriter (module, Target::copy).addAnalysisBlocks (AnalysisBlockDVT::createNodes (blocks), true);
 }
 
 void AnalysisModuleDVTWriter::putInPlace (const std::vector<juce::ValueTree>& blocks)

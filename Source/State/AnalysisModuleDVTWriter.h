@@ -1,4 +1,5 @@
-// Adds an analyzer's blocks to its module, one node for each start sample. Message thread, or a holder of its lock.
+// Adds an analyzer's blocks to its module, one node for each start sample. Message thread, or a holder of its lock;
+// any thread for a copy that is not in the registry.
 #pragma once
 
 #include "State/AnalysisDVT.h"
@@ -16,7 +17,19 @@ public:
     /** From each position on, how fresh the analysis is. */
     using KnowledgeReport = std::map<int64, KnowledgeState::State>;
 
-    explicit AnalysisModuleDVTWriter (const juce::ValueTree& moduleNode);
+    /** A copy of an instance's node, which a save gives, is written to as the instance's node would be, but it has
+        neither a mirror to pause nor an achievement to count. */
+    enum class Target
+    {
+        instance,
+        copy
+    };
+
+    explicit AnalysisModuleDVTWriter (const juce::ValueTree& moduleNode, Target = Target::instance);
+
+    /** Into the copy of an instance's node, as the instance's writer would, in place. Any thread. */
+    static void addToCopy (const juce::ValueTree& instanceCopy, AnalysisModuleType::Type,
+                           const std::vector<AnalysisBlockDVT::Block>&);
 
     /** A block with a known start sample takes the older one's place or, with `replaceInPlace`, overwrites its node.
 
@@ -32,6 +45,7 @@ private:
     void append (const std::vector<juce::ValueTree>& blocks);
     void sortChildren();
 
+    const Target target;
     std::map<int64, juce::ValueTree> blocksByStartSample;
     int64 newestTimeStamp;
 };

@@ -256,7 +256,8 @@ TEST (Vst3Hosting, TakesBlocksFlaggedOfflineForAnExportAndLearnsFromItAtItsEnd)
     voice->flagBlocksOffline (true);
     process (*voice, noise (2, length, -20), { analysisBlock });
     ASSERT_TRUE (waitUntil ([&] { return readPlayState (*voice) == "InstancePlayState.ProcessNonRealTime"; }));
-    EXPECT_FALSE (hasHeard (*voice, 0, 1)); // an export is learned from at its end, in one go
+    // The instance learns from an export at its end, in one go; a save meanwhile holds what it has heard so far.
+    EXPECT_TRUE (hasHeard (*voice, 0, numBlocks));
 
     voice->flagBlocksOffline (false);
     process (*voice, noise (2, analysisBlock, -80), { analysisBlock }, length);

@@ -347,3 +347,132 @@ TEST (RenderClones, CopyBackEveryExportAlsoWhenBlocksEndItOrTheNextBeginsBeforeT
     }
 }
 } // namespace OVM::Test
+
+namespace OVM::Test
+{
+namespace
+{
+    /** An export that the host prepares, or that only its blocks tell of. */
+    void beginExport (HostedProcessor& host, bool flagged)
+    {
+        host.position = 0;
+        host.processor.setNonRealtime (true);
+
+        if (! flagged)
+            host.prepare (true);
+    }
+
+    /** The way back, which a host that flags its blocks takes with its transport stopped. */
+    void comeBack (HostedProcessor& host, bool flagged)
+    {
+        if (flagged)
+        {
+            host.processor.setNonRealtime (false);
+            host.playing = false;
+            host.play (1, 512, 0.0f);
+            host.playing = true;
+            return;
+        }
+
+        host.processor.releaseResources();
+        host.prepare();
+    }
+
+    void exportAndComeBack (HostedProcessor& host, int numBlocks, bool flagged)
+    {
+        beginExport (host, flagged);
+        host.play (numBlocks);
+        comeBack (host, flagged);
+    }
+
+    juce::MemoryBlock projectWithoutAnalysis()
+    {
+        return HostedProcessor().save();
+    }
+} // namespace
+
+TEST (PlayStates, EachExportIsLearnedInItsOwnPlaceAmongTheRestoresWhileTheMessageThreadIsHeld)
+{
+    const auto otherProject = projectWithoutAnalysis();
+
+    for (const auto flagged : { false, true })
+    {
+        HostedProcessor host;
+        EXPECT_TRUE (callWhileMessageThreadIsHeld (
+            [&]
+            {
+                exportAndComeBack (host, 10, flagged);
+                host.restore (otherProject);
+                exportAndComeBack (host, 24, flagged); // learned into the restored project
+            }));
+
+        EXPECT_TRUE (waitUntil ([&] { return getLoudness (host.instance).size() == 24u; })) << flagged;
+    }
+}
+
+TEST (RenderClones, ACloneRestoredAgainBetweenTwoExportsCopiesBackEach)
+{
+    const ScopedHost hostProgram (Host::tavellSondrix);
+    HostedProcessor origin, clone;
+    const auto state = origin.save();
+
+    EXPECT_TRUE (callWhileMessageThreadIsHeld (
+        [&]
+        {
+            clone.restore (state);
+            clone.exportBlocks (10);
+            clone.restore (state);
+            clone.exportBlocks (24);
+        }));
+
+    EXPECT_TRUE (waitUntil ([&] { return getLoudness (origin.instance).size() == 24u; }));
+}
+
+TEST (Saving, ASaveAtOnceAfterAnExportHoldsWhatItTaughtAsTheWaitingStepsWillLeaveIt)
+{
+    const auto otherProject = projectWithoutAnalysis();
+
+    enum class Then
+    {
+        comeBack,
+        goOnExporting,
+        restore,
+        restoreAndExportAgain
+    };
+
+    for (const auto& [then, numLearned] : { std::pair { Then::comeBack, 24 },
+                                            { Then::goOnExporting, 24 },
+                                            { Then::restore, 1 },
+                                            { Then::restoreAndExportAgain, 10 } })
+    {
+        for (const auto flagged : { false, true })
+        {
+            HostedProcessor host;
+            juce::MemoryBlock saved;
+
+            EXPECT_TRUE (callWhileMessageThreadIsHeld (
+                [&]
+                {
+                    beginExport (host, flagged);
+                    host.play (24);
+
+                    if (then != Then::goOnExporting)
+                        comeBack (host, flagged);
+
+                    if (then == Then::restore || then == Then::restoreAndExportAgain)
+                        host.restore (otherProject);
+
+                    if (then == Then::restoreAndExportAgain)
+                        exportAndComeBack (host, 10, flagged);
+
+                    saved = host.save();
+                }));
+
+            HostedProcessor reopened;
+            reopened.restore (saved);
+            EXPECT_EQ ((int) getLoudness (reopened.instance).size(), numLearned)
+                << (int) then << (flagged ? " flagged" : " prepared");
+        }
+    }
+}
+} // namespace OVM::Test

@@ -96,14 +96,14 @@ TEST (Processing, AnalysesWholeAlignedBlocksAndStartsAfreshAfterAJump)
 }
 
 /** Blocks of silence, one at each of the positions, with the transport stopped. */
-static void standStill (HostedProcessor& host, std::initializer_list<int64> positions)
+static void standStill (HostedProcessor& host, std::initializer_list<int64> positions, int blockSize = 512)
 {
     host.playing = false;
 
     for (const auto position : positions)
     {
         host.position = position;
-        host.play (1, 512, 0.0f);
+        host.play (1, blockSize, 0.0f);
     }
 }
 
@@ -171,6 +171,62 @@ TEST (Processing, LearnsNothingAtRestBeforeTheHostHasSaidWhetherItPlays)
         const auto starts = std::views::keys (loudness);
         EXPECT_EQ (std::set (starts.begin(), starts.end()), expected) << tellsOfPlay;
     }
+}
+
+TEST (Processing, PlayThatResumesNearWhereTheTransportStoodStartsWhereTheHostSays)
+{
+    constexpr int numBlocks = 24;
+
+    for (const auto offline : { false, true })
+    {
+        for (const int64 resumeAt : { 512, 700 })
+        {
+            HostedProcessor host;
+            host.prepare();
+            standStill (host, { 0, 0, 0 });
+
+            if (offline)
+                host.prepare (true);
+
+            host.playing = true;
+            host.position = resumeAt;
+            host.play (numBlocks);
+
+            std::set<int64> expected { 0 };
+
+            for (auto start = (resumeAt + 511) / 512 * 512; start + 512 <= resumeAt + numBlocks * 512; start += 512)
+                expected.insert (start);
+
+            const auto loudness = getLearned (host);
+            const auto starts = std::views::keys (loudness);
+            EXPECT_EQ (std::set (starts.begin(), starts.end()), expected) << resumeAt << (offline ? " offline" : "");
+        }
+    }
+}
+
+TEST (Processing, WhatIsSentWhileTheTransportStandsStillIsNeverLearned)
+{
+    constexpr int blockSize = 300, stoppedAt = 3000;
+
+    const auto learn = [] (bool standsStill)
+    {
+        HostedProcessor host;
+        host.prepare (false, blockSize);
+        host.play (stoppedAt / blockSize, blockSize);
+
+        if (standsStill)
+            standStill (host, { stoppedAt, stoppedAt, stoppedAt, stoppedAt, stoppedAt }, blockSize);
+
+        host.playing = true;
+        host.position = stoppedAt;
+        host.play (10, blockSize);
+        return getLearned (host);
+    };
+
+    // The block at 2560 straddles where the transport stood.
+    const auto straight = learn (false);
+    EXPECT_TRUE (straight.contains (2560));
+    EXPECT_EQ (learn (true), straight);
 }
 
 TEST (Processing, ABrokenSampleIsTakenAsSilence)

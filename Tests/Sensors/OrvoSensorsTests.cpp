@@ -95,8 +95,10 @@ TEST (Sensors, WriteWholeBlockNodesFromTheTimer)
 
 TEST (Sensors, WriteAnExportOnlyWhenItIsHandedOverAndTheLatestBlockWins)
 {
+    constexpr juce::uint64 place = 7;
+
     Listener listener;
-    listener.sensors.setNonRealtime (true);
+    listener.sensors.beginExport();
     listener.instance.deserialize (listener.instance.serialize(), true); // the new analyzer is offline too
 
     for (int block = 0; block < 5000; ++block)
@@ -111,40 +113,65 @@ TEST (Sensors, WriteAnExportOnlyWhenItIsHandedOverAndTheLatestBlockWins)
     EXPECT_EQ (listener.getWritten().size(), 1u);
 
     // The end of the export, seen on the audio thread, waits for nothing; play then waits behind the export.
-    onHostThread ([&] { listener.sensors.setNonRealtime (false); });
+    onHostThread ([&] { listener.sensors.endExport (place); });
     listener.hear (5000 * 512, 1000.0, { 0.1f }, noon + 1000);
     playing.hear (1024, 0.0, { 0.0f });
     ASSERT_TRUE (waitUntil ([&] { return getLoudness (playing.instance).size() == 3; }));
     EXPECT_EQ (listener.getWritten().size(), 1u);
 
-    listener.sensors.handOverExport();
+    listener.sensors.handOverExport (place);
     auto written = getLoudness (listener.instance);
     EXPECT_EQ (written.size(), 5000u);
     EXPECT_EQ (written.at (512), -100);
 
-    written = listener.getWritten();
-    EXPECT_EQ (written.size(), 5001u);
+    // Until it is dropped, the export keeps play waiting.
+    EXPECT_EQ (listener.getWritten().size(), 5000u);
+    listener.sensors.dropExport (place);
+    EXPECT_EQ (listener.getWritten().size(), 5001u);
 }
 
-TEST (Sensors, KeepAnEndedExportForTheNextOneWhenThatBeginsBeforeTheHandOver)
+TEST (Sensors, KeepEachEndedExportApartUntilItIsDroppedAndGiveASaveWhatIsNotYetWritten)
 {
     Listener listener;
-    listener.sensors.setNonRealtime (true);
-    listener.instance.deserialize (listener.instance.serialize(), true);
+    const auto exportAt = [&] (int64 start, double hz, juce::uint64 place)
+    {
+        listener.sensors.beginExport();
+        listener.hear (start, hz, { 0.1f });
 
-    listener.hear (0, 1000.0, { 0.1f });
-    listener.hear (512, 1000.0, { 0.1f });
-    listener.sensors.setNonRealtime (false);
-    listener.sensors.setNonRealtime (true);
-    listener.hear (512, 0.0, { 0.0f }, noon - 1000); // the second export, with a clock set back
-    listener.sensors.handOverExport();
-    EXPECT_EQ (listener.getWritten().size(), 1u);
+        if (place != 0)
+            listener.sensors.endExport (place);
+    };
 
-    listener.sensors.setNonRealtime (false);
-    listener.sensors.handOverExport();
-    const auto written = getLoudness (listener.instance);
-    EXPECT_EQ (written.size(), 2u);
-    EXPECT_NE (written.at (0), -100);
-    EXPECT_EQ (written.at (512), -100); // the later export's
+    const auto starts = [&] (juce::uint64 firstPlace)
+    {
+        std::vector<int64> found;
+
+        for (const auto& [type, blocks] : listener.sensors.copyUnwritten (firstPlace))
+            for (const auto& block : blocks)
+                found.push_back (block.startSample);
+
+        return found;
+    };
+
+    listener.hear (0, 1000.0, { 0.1f }); // real-time play, which a save need not wait for
+    EXPECT_EQ (starts (0), std::vector<int64> {});
+
+    exportAt (512, 1000.0, 3);
+    exportAt (1024, 1000.0, 5);
+    exportAt (1536, 1000.0, 0); // which runs on
+    EXPECT_EQ (starts (0), (std::vector<int64> { 0, 512, 1024, 1536 }));
+    EXPECT_EQ (starts (4), (std::vector<int64> { 1024, 1536 }));
+    EXPECT_EQ (starts (6), std::vector<int64> { 1536 });
+
+    // Each one goes by itself, and stays for a save until it is dropped.
+    listener.sensors.handOverExport (5);
+    EXPECT_EQ (getLoudness (listener.instance).size(), 2u);
+    listener.sensors.dropExport (5);
+    EXPECT_EQ (starts (0), (std::vector<int64> { 0, 512, 1536 }));
+
+    listener.sensors.handOverExport (3);
+    listener.sensors.dropExport (3);
+    EXPECT_EQ (getLoudness (listener.instance).size(), 3u);
+    EXPECT_EQ (starts (0), std::vector<int64> { 1536 });
 }
 } // namespace OVM::Test
