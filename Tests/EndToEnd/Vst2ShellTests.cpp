@@ -1,7 +1,9 @@
 // The shell's answers, asked for without the framework's hosting code in between.
 
 #include "EndToEnd/EachFormat.h"
+#include "EndToEnd/OwnProcess.h"
 #include "Lab/Vst2Interface.h"
+#include "Support/Waiting.h"
 
 namespace OVM::Test
 {
@@ -35,6 +37,11 @@ namespace
             return opcode == 1 ? hostVersion : opcode == 2 ? currentId : 0;
         }
 
+        static Vst2::VstIntPtr call (const Effect& effect, int opcode, Vst2::VstIntPtr value = 0, float option = 0)
+        {
+            return effect->dispatcher (effect.get(), opcode, 0, value, nullptr, option);
+        }
+
         using Answer = std::pair<Vst2::VstIntPtr, std::string>;
 
         static Answer ask (const Effect& effect, int opcode)
@@ -44,7 +51,8 @@ namespace
             return { number, text };
         }
 
-        juce::DynamicLibrary library { Lab::PluginModule::getLibraryFile (Lab::Format::vst2).getFullPathName() };
+        const juce::String libraryPath = Lab::PluginModule::getLibraryFile (Lab::Format::vst2).getFullPathName();
+        juce::DynamicLibrary library { libraryPath };
         static inline Vst2::VstIntPtr currentId, hostVersion;
         static inline std::vector<std::string> questions;
     };
@@ -138,6 +146,39 @@ TEST_F (Vst2Shell, GivesTheSubPluginThatTheHostNames)
         EXPECT_EQ (effect->flags & (Vst2::effFlagsHasEditor | Vst2::effFlagsIsSynth), Vst2::effFlagsHasEditor);
     }
 }
+
+#if ! JUCE_WINDOWS // where the module cannot close what the host has left open
+/** As MusE's scanner does: it walks the list with one shell instance, opens, describes and closes each sub-plug-in with
+    one of its own, and unloads the module with the shell instance still open. */
+TEST_F (Vst2Shell, LeavesNoThreadRunningWhenTheHostUnloadsItWithAnInstanceStillOpen)
+{
+    constexpr size_t longestWalk = 10;
+    std::jthread ([] {}).join(); // a sanitizer starts a thread of its own with the first one
+    const auto threadsBefore = countThreads();
+    std::vector<std::string> described;
+
+    {
+        auto shell = load (0);
+        ASSERT_NE (shell, nullptr);
+
+        for (auto answer = ask (shell, 70); answer.first != 0 && described.size() < longestWalk;
+             answer = ask (shell, 70))
+        {
+            const auto subPlugin = load (answer.first);
+            call (subPlugin, 0);
+            described.push_back (ask (subPlugin, 45).second);
+        }
+
+        shell.release(); // never closed
+    }
+
+    EXPECT_EQ (described, std::vector<std::string> (subPluginNames.begin(), subPluginNames.end()));
+
+    library.close();
+    EXPECT_FALSE (isLoaded (libraryPath));
+    EXPECT_TRUE (waitUntil ([&] { return countThreads() <= threadsBefore; }));
+}
+#endif
 
 TEST_F (Vst2Shell, GivesNothingToAHostWithoutAVersion)
 {

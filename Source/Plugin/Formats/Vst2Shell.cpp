@@ -18,6 +18,42 @@ namespace OVM
 {
 namespace
 {
+    /** The instances that the host has made and not yet closed, oldest first. Any thread. */
+    class OpenInstances
+    {
+    public:
+        static void add (Vst2::AEffect& effect)
+        {
+            auto& open = get();
+            const std::scoped_lock lock (open.mutex);
+            open.effects.push_back (&effect);
+        }
+
+        static void remove (Vst2::AEffect& effect)
+        {
+            auto& open = get();
+            const std::scoped_lock lock (open.mutex);
+            std::erase (open.effects, &effect);
+        }
+
+        static Vst2::AEffect* getNewest()
+        {
+            auto& open = get();
+            const std::scoped_lock lock (open.mutex);
+            return open.effects.empty() ? nullptr : open.effects.back();
+        }
+
+    private:
+        static OpenInstances& get()
+        {
+            static OpenInstances open;
+            return open;
+        }
+
+        std::mutex mutex;
+        std::vector<Vst2::AEffect*> effects;
+    };
+
     class ShellWrapper final : private FrameworkUser, public JuceVSTWrapper
     {
     public:
@@ -26,7 +62,11 @@ namespace
         {
         }
 
-        ~ShellWrapper() override { holdMessageThread(); }
+        ~ShellWrapper() override
+        {
+            holdMessageThread();
+            OpenInstances::remove (*getAEffect());
+        }
 
     private:
         ShellWrapper (Vst2::audioMasterCallback host, SmartAudioProcessor& owned)
@@ -39,6 +79,7 @@ namespace
             effect.dispatcher = dispatch;
             effect.processReplacing = processInPieces<float, &JuceVSTWrapper::processReplacing>;
             effect.processDoubleReplacing = processInPieces<double, &JuceVSTWrapper::processDoubleReplacing>;
+            OpenInstances::add (effect);
             freeMessageThread();
         }
 
@@ -232,6 +273,32 @@ namespace
             return nullptr;
         }
     }
+
+#if JUCE_LINUX || JUCE_BSD
+    /** Set as the module's static objects are destroyed: as the process ends, before the function below; when the
+        host unloads the module, after it. */
+    constinit bool staticsDestroyed = false;
+
+    struct StaticsWatch
+    {
+        ~StaticsWatch() { staticsDestroyed = true; }
+    } staticsWatch;
+
+    /** Some hosts unload the module while they still hold an instance: MusE's scanner never closes the one that it
+        asks for the list of sub-plug-ins. Its threads would then run on into code that is gone. So what the host has
+        left open is closed here as the host would close it, and everything ends as it does after the host's last
+        close. The system calls this as it unloads the module, before it destroys the module's static objects. As the
+        process ends it calls this after them, and the instances are left to the end of the process. On Windows the
+        end of a module comes under the system's loader lock, where waiting for a thread to end can hang. */
+    [[gnu::destructor]] void closeWhatTheHostLeftOpen()
+    {
+        if (staticsDestroyed)
+            return;
+
+        while (auto* effect = OpenInstances::getNewest())
+            effect->dispatcher (effect, Vst2::effClose, 0, 0, nullptr, 0);
+    }
+#endif
 } // namespace
 } // namespace OVM
 
