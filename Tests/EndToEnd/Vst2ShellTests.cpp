@@ -34,11 +34,16 @@ namespace
             if (effect == nullptr)
                 questions.push_back (std::to_string (opcode) + (pointer != nullptr ? (const char*) pointer : ""));
 
+            if (opcode == 0)
+                ++(insideCallOnThisThread ? changesInsideCalls : changesOutsideCalls);
+
             return opcode == 1 ? hostVersion : opcode == 2 ? currentId : 0;
         }
 
+        /** As the host's thread that makes it, which also notes what the plug-in calls back meanwhile. */
         static Vst2::VstIntPtr call (const Effect& effect, int opcode, Vst2::VstIntPtr value = 0, float option = 0)
         {
+            const juce::ScopedValueSetter inside (insideCallOnThisThread, true);
             return effect->dispatcher (effect.get(), opcode, 0, value, nullptr, option);
         }
 
@@ -55,6 +60,10 @@ namespace
         juce::DynamicLibrary library { libraryPath };
         static inline Vst2::VstIntPtr currentId, hostVersion;
         static inline std::vector<std::string> questions;
+
+        /** Of the parameter, which is how the plug-in tells that the project has changed. */
+        static inline std::atomic<int> changesInsideCalls, changesOutsideCalls;
+        static inline thread_local bool insideCallOnThisThread = false;
     };
 } // namespace
 
@@ -145,6 +154,23 @@ TEST_F (Vst2Shell, GivesTheSubPluginThatTheHostNames)
         EXPECT_EQ (effect->uniqueID, (int) juce::ByteOrder::bigEndianInt ("Orvo"));
         EXPECT_EQ (effect->flags & (Vst2::effFlagsHasEditor | Vst2::effFlagsIsSynth), Vst2::effFlagsHasEditor);
     }
+}
+
+/** MusE crashes when a parameter's change comes while it opens an instance, which ends with a preparation. */
+TEST_F (Vst2Shell, TellsTheHostThatItsPreparationChangedTheProjectOnlyAfterTheHostsCall)
+{
+    changesInsideCalls = changesOutsideCalls = 0;
+    const auto voice = load (SourceType::Voice);
+    call (voice, 0);
+    call (voice, 10, 0, 48000.0f);
+    call (voice, 11, 1024);
+
+    for (const auto active : { 1, 0, 1 })
+        call (voice, 12, active);
+
+    EXPECT_TRUE (waitUntil ([] { return changesInsideCalls + changesOutsideCalls >= 2; }));
+    EXPECT_EQ (changesInsideCalls, 0);
+    EXPECT_GE (changesOutsideCalls, 2);
 }
 
 #if ! JUCE_WINDOWS // where the module cannot close what the host has left open

@@ -54,7 +54,7 @@ namespace
         std::vector<Vst2::AEffect*> effects;
     };
 
-    class ShellWrapper final : private FrameworkUser, public JuceVSTWrapper
+    class ShellWrapper final : private FrameworkUser, public JuceVSTWrapper, private juce::AsyncUpdater
     {
     public:
         ShellWrapper (Vst2::audioMasterCallback host, std::unique_ptr<SmartAudioProcessor> newProcessor)
@@ -65,6 +65,7 @@ namespace
         ~ShellWrapper() override
         {
             holdMessageThread();
+            cancelPendingUpdate();
             OpenInstances::remove (*getAEffect());
         }
 
@@ -102,6 +103,7 @@ namespace
                 case Vst2::effSetBlockSize: wrapper.announceBlockSize ((int) value); break;
                 case Vst2::effMainsChanged:
                 {
+                    const HintsAfterwards hintsAfterwards;
                     const auto answer = dispatcherCB (effect, opcode, index, value, pointer, option);
                     wrapper.longestPiece = wrapper.announcedBlockSize.load(); // the scratch channels are gone
                     return answer;
@@ -110,6 +112,78 @@ namespace
             }
 
             return dispatcherCB (effect, opcode, index, value, pointer, option);
+        }
+
+        /** A preparation tells the host that the project has changed, by moving the parameter. MusE is not ready for
+            a parameter's change while it opens an instance, and crashes. So the changes that arise on a host's thread
+            while it prepares us are held until our part of the call is done, and then reach the host from the message
+            thread, one for each, as the optimizers' hints do. */
+        class HintsAfterwards
+        {
+        public:
+            HintsAfterwards() : outermost (current == nullptr)
+            {
+                if (outermost)
+                    current = this;
+            }
+
+            ~HintsAfterwards()
+            {
+                if (! outermost)
+                    return;
+
+                current = nullptr;
+
+                for (const auto& [wrapper, index] : changes)
+                    wrapper->owe (index);
+            }
+
+            /** False when no such call is under way on this thread. */
+            static bool hold (ShellWrapper& wrapper, int index)
+            {
+                if (current == nullptr)
+                    return false;
+
+                current->changes.emplace_back (&wrapper, index);
+                return true;
+            }
+
+        private:
+            const bool outermost;
+            std::vector<std::pair<ShellWrapper*, int>> changes; ///< the parameters' indices, in their order
+
+            static inline thread_local HintsAfterwards* current = nullptr;
+        };
+
+        void audioProcessorParameterChanged (juce::AudioProcessor* changed, int index, float newValue) override
+        {
+            if (! HintsAfterwards::hold (*this, index))
+                JuceVSTWrapper::audioProcessorParameterChanged (changed, index, newValue);
+        }
+
+        void owe (int index)
+        {
+            {
+                const std::scoped_lock lock (owedMutex);
+                owedChanges.push_back (index);
+            }
+
+            triggerAsyncUpdate();
+        }
+
+        /** Each with the parameter's value as it is now, which is what the host reads. */
+        void handleAsyncUpdate() override
+        {
+            std::vector<int> owed;
+
+            {
+                const std::scoped_lock lock (owedMutex);
+                std::swap (owed, owedChanges);
+            }
+
+            for (const auto index : owed)
+                if (const auto* parameter = processor.getParameters()[index])
+                    JuceVSTWrapper::audioProcessorParameterChanged (nullptr, index, parameter->getValue());
         }
 
         /** The stock wrapper copies shared and missing outputs into scratch channels of twice the block size that the
@@ -247,6 +321,9 @@ namespace
         std::atomic<int> announcedBlockSize { stockBlockSize }, longestPiece { stockBlockSize };
         int pieceOffset = 0; ///< of the piece in the host's block; the audio thread's
         int nextPlugin = 1;  ///< the shell id that the list gives next; the host's main thread
+
+        std::mutex owedMutex;
+        std::vector<int> owedChanges; ///< the indices of the parameters, in the order of their changes
     };
 
     Vst2::AEffect* pluginEntryPoint (Vst2::audioMasterCallback audioMaster)
