@@ -173,7 +173,7 @@ TEST_F (Vst2Shell, TellsTheHostThatItsPreparationChangedTheProjectOnlyAfterTheHo
     EXPECT_GE (changesOutsideCalls, 2);
 }
 
-#if ! JUCE_WINDOWS // where the module cannot close what the host has left open
+#if JUCE_LINUX // the only system where the module closes what the host has left open
 /** As MusE's scanner does: it walks the list with one shell instance, opens, describes and closes each sub-plug-in with
     one of its own, and unloads the module with the shell instance still open. */
 TEST_F (Vst2Shell, LeavesNoThreadRunningWhenTheHostUnloadsItWithAnInstanceStillOpen)

@@ -351,7 +351,7 @@ namespace
         }
     }
 
-#if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX
     /** Set as the module's static objects are destroyed: as the process ends, before the function below; when the
         host unloads the module, after it. */
     constinit bool staticsDestroyed = false;
