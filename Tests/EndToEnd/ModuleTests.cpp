@@ -2,16 +2,9 @@
 
 #include "EndToEnd/Command.h"
 #include "EndToEnd/EachFormat.h"
+#include "EndToEnd/OwnProcess.h"
 #include "EndToEnd/Signals.h"
 #include "Support/Waiting.h"
-
-#if JUCE_WINDOWS
-#include <windows.h>
-
-#include <tlhelp32.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace OVM::Test
 {
@@ -19,38 +12,6 @@ namespace
 {
     struct Module : testing::TestWithParam<Lab::Format>
     {
-#if JUCE_WINDOWS
-        bool isLoaded() const
-        {
-            return GetModuleHandleW (path.toWideCharPointer()) != nullptr;
-        }
-
-        static int countThreads()
-        {
-            auto* snapshot = CreateToolhelp32Snapshot (TH32CS_SNAPTHREAD, 0);
-            THREADENTRY32 thread {};
-            thread.dwSize = sizeof (thread);
-            auto count = 0;
-
-            for (auto more = Thread32First (snapshot, &thread); more; more = Thread32Next (snapshot, &thread))
-                count += thread.th32OwnerProcessID == GetCurrentProcessId();
-
-            CloseHandle (snapshot);
-            return count;
-        }
-#else
-        bool isLoaded() const
-        {
-            auto* handle = dlopen (path.toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
-            return handle != nullptr && dlclose (handle) == 0;
-        }
-
-        static int countThreads()
-        {
-            return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-        }
-#endif
-
         const juce::String path = Lab::PluginModule::getLibraryFile (GetParam()).getFullPathName();
     };
 } // namespace
@@ -82,11 +43,11 @@ TEST_P (Module, UnloadsAfterUseLeavingNoThreadAndLoadsAgain)
             project.addTrack (SourceType::Voice, noise (1, 48000, -20)).openEditor();
             project.addTrack (SourceType::Music, noise (2, 48000, -20));
             project.play (10);
-            EXPECT_TRUE (isLoaded());
+            EXPECT_TRUE (isLoaded (path));
         }
 
         Lab::PluginModule::unloadAll();
-        EXPECT_FALSE (isLoaded());
+        EXPECT_FALSE (isLoaded (path));
 
 #if JUCE_WINDOWS
         if (load == 0) // the system starts threads of its own with the first window

@@ -1,7 +1,9 @@
 // The shell's answers, asked for without the framework's hosting code in between.
 
 #include "EndToEnd/EachFormat.h"
+#include "EndToEnd/OwnProcess.h"
 #include "Lab/Vst2Interface.h"
+#include "Support/Waiting.h"
 
 namespace OVM::Test
 {
@@ -32,7 +34,17 @@ namespace
             if (effect == nullptr)
                 questions.push_back (std::to_string (opcode) + (pointer != nullptr ? (const char*) pointer : ""));
 
+            if (opcode == 0)
+                ++(insideCallOnThisThread ? changesInsideCalls : changesOutsideCalls);
+
             return opcode == 1 ? hostVersion : opcode == 2 ? currentId : 0;
+        }
+
+        /** As the host's thread that makes it, which also notes what the plug-in calls back meanwhile. */
+        static Vst2::VstIntPtr call (const Effect& effect, int opcode, Vst2::VstIntPtr value = 0, float option = 0)
+        {
+            const juce::ScopedValueSetter inside (insideCallOnThisThread, true);
+            return effect->dispatcher (effect.get(), opcode, 0, value, nullptr, option);
         }
 
         using Answer = std::pair<Vst2::VstIntPtr, std::string>;
@@ -44,9 +56,14 @@ namespace
             return { number, text };
         }
 
-        juce::DynamicLibrary library { Lab::PluginModule::getLibraryFile (Lab::Format::vst2).getFullPathName() };
+        const juce::String libraryPath = Lab::PluginModule::getLibraryFile (Lab::Format::vst2).getFullPathName();
+        juce::DynamicLibrary library { libraryPath };
         static inline Vst2::VstIntPtr currentId, hostVersion;
         static inline std::vector<std::string> questions;
+
+        /** Of the parameter, which is how the plug-in tells that the project has changed. */
+        static inline std::atomic<int> changesInsideCalls, changesOutsideCalls;
+        static inline thread_local bool insideCallOnThisThread = false;
     };
 } // namespace
 
@@ -138,6 +155,56 @@ TEST_F (Vst2Shell, GivesTheSubPluginThatTheHostNames)
         EXPECT_EQ (effect->flags & (Vst2::effFlagsHasEditor | Vst2::effFlagsIsSynth), Vst2::effFlagsHasEditor);
     }
 }
+
+/** MusE crashes when a parameter's change comes while it opens an instance, which ends with a preparation. */
+TEST_F (Vst2Shell, TellsTheHostThatItsPreparationChangedTheProjectOnlyAfterTheHostsCall)
+{
+    changesInsideCalls = changesOutsideCalls = 0;
+    const auto voice = load (SourceType::Voice);
+    call (voice, 0);
+    call (voice, 10, 0, 48000.0f);
+    call (voice, 11, 1024);
+
+    for (const auto active : { 1, 0, 1 })
+        call (voice, 12, active);
+
+    EXPECT_TRUE (waitUntil ([] { return changesInsideCalls + changesOutsideCalls >= 2; }));
+    EXPECT_EQ (changesInsideCalls, 0);
+    EXPECT_GE (changesOutsideCalls, 2);
+}
+
+#if JUCE_LINUX // the only system where the module closes what the host has left open
+/** As MusE's scanner does: it walks the list with one shell instance, opens, describes and closes each sub-plug-in with
+    one of its own, and unloads the module with the shell instance still open. */
+TEST_F (Vst2Shell, LeavesNoThreadRunningWhenTheHostUnloadsItWithAnInstanceStillOpen)
+{
+    constexpr size_t longestWalk = 10;
+    std::jthread ([] {}).join(); // a sanitizer starts a thread of its own with the first one
+    const auto threadsBefore = countThreads();
+    std::vector<std::string> described;
+
+    {
+        auto shell = load (0);
+        ASSERT_NE (shell, nullptr);
+
+        for (auto answer = ask (shell, 70); answer.first != 0 && described.size() < longestWalk;
+             answer = ask (shell, 70))
+        {
+            const auto subPlugin = load (answer.first);
+            call (subPlugin, 0);
+            described.push_back (ask (subPlugin, 45).second);
+        }
+
+        shell.release(); // never closed
+    }
+
+    EXPECT_EQ (described, std::vector<std::string> (subPluginNames.begin(), subPluginNames.end()));
+
+    library.close();
+    EXPECT_FALSE (isLoaded (libraryPath));
+    EXPECT_TRUE (waitUntil ([&] { return countThreads() <= threadsBefore; }));
+}
+#endif
 
 TEST_F (Vst2Shell, GivesNothingToAHostWithoutAVersion)
 {

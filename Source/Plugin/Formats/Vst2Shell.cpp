@@ -18,7 +18,43 @@ namespace OVM
 {
 namespace
 {
-    class ShellWrapper final : private FrameworkUser, public JuceVSTWrapper
+    /** The instances that the host has made and not yet closed, oldest first. Any thread. */
+    class OpenInstances
+    {
+    public:
+        static void add (Vst2::AEffect& effect)
+        {
+            auto& open = get();
+            const std::scoped_lock lock (open.mutex);
+            open.effects.push_back (&effect);
+        }
+
+        static void remove (Vst2::AEffect& effect)
+        {
+            auto& open = get();
+            const std::scoped_lock lock (open.mutex);
+            std::erase (open.effects, &effect);
+        }
+
+        static Vst2::AEffect* getNewest()
+        {
+            auto& open = get();
+            const std::scoped_lock lock (open.mutex);
+            return open.effects.empty() ? nullptr : open.effects.back();
+        }
+
+    private:
+        static OpenInstances& get()
+        {
+            static OpenInstances open;
+            return open;
+        }
+
+        std::mutex mutex;
+        std::vector<Vst2::AEffect*> effects;
+    };
+
+    class ShellWrapper final : private FrameworkUser, public JuceVSTWrapper, private juce::AsyncUpdater
     {
     public:
         ShellWrapper (Vst2::audioMasterCallback host, std::unique_ptr<SmartAudioProcessor> newProcessor)
@@ -26,7 +62,12 @@ namespace
         {
         }
 
-        ~ShellWrapper() override { holdMessageThread(); }
+        ~ShellWrapper() override
+        {
+            holdMessageThread();
+            cancelPendingUpdate();
+            OpenInstances::remove (*getAEffect());
+        }
 
     private:
         ShellWrapper (Vst2::audioMasterCallback host, SmartAudioProcessor& owned)
@@ -39,6 +80,7 @@ namespace
             effect.dispatcher = dispatch;
             effect.processReplacing = processInPieces<float, &JuceVSTWrapper::processReplacing>;
             effect.processDoubleReplacing = processInPieces<double, &JuceVSTWrapper::processDoubleReplacing>;
+            OpenInstances::add (effect);
             freeMessageThread();
         }
 
@@ -61,6 +103,7 @@ namespace
                 case Vst2::effSetBlockSize: wrapper.announceBlockSize ((int) value); break;
                 case Vst2::effMainsChanged:
                 {
+                    const HintsAfterwards hintsAfterwards;
                     const auto answer = dispatcherCB (effect, opcode, index, value, pointer, option);
                     wrapper.longestPiece = wrapper.announcedBlockSize.load(); // the scratch channels are gone
                     return answer;
@@ -69,6 +112,78 @@ namespace
             }
 
             return dispatcherCB (effect, opcode, index, value, pointer, option);
+        }
+
+        /** A preparation tells the host that the project has changed, by moving the parameter. MusE is not ready for
+            a parameter's change while it opens an instance, and crashes. So the changes that arise on a host's thread
+            while it prepares us are held until our part of the call is done, and then reach the host from the message
+            thread, one for each, as the optimizers' hints do. */
+        class HintsAfterwards
+        {
+        public:
+            HintsAfterwards() : outermost (current == nullptr)
+            {
+                if (outermost)
+                    current = this;
+            }
+
+            ~HintsAfterwards()
+            {
+                if (! outermost)
+                    return;
+
+                current = nullptr;
+
+                for (const auto& [wrapper, index] : changes)
+                    wrapper->owe (index);
+            }
+
+            /** False when no such call is under way on this thread. */
+            static bool hold (ShellWrapper& wrapper, int index)
+            {
+                if (current == nullptr)
+                    return false;
+
+                current->changes.emplace_back (&wrapper, index);
+                return true;
+            }
+
+        private:
+            const bool outermost;
+            std::vector<std::pair<ShellWrapper*, int>> changes; ///< the parameters' indices, in their order
+
+            static inline thread_local HintsAfterwards* current = nullptr;
+        };
+
+        void audioProcessorParameterChanged (juce::AudioProcessor* changed, int index, float newValue) override
+        {
+            if (! HintsAfterwards::hold (*this, index))
+                JuceVSTWrapper::audioProcessorParameterChanged (changed, index, newValue);
+        }
+
+        void owe (int index)
+        {
+            {
+                const std::scoped_lock lock (owedMutex);
+                owedChanges.push_back (index);
+            }
+
+            triggerAsyncUpdate();
+        }
+
+        /** Each with the parameter's value as it is now, which is what the host reads. */
+        void handleAsyncUpdate() override
+        {
+            std::vector<int> owed;
+
+            {
+                const std::scoped_lock lock (owedMutex);
+                std::swap (owed, owedChanges);
+            }
+
+            for (const auto index : owed)
+                if (const auto* parameter = processor.getParameters()[index])
+                    JuceVSTWrapper::audioProcessorParameterChanged (nullptr, index, parameter->getValue());
         }
 
         /** The stock wrapper copies shared and missing outputs into scratch channels of twice the block size that the
@@ -206,6 +321,9 @@ namespace
         std::atomic<int> announcedBlockSize { stockBlockSize }, longestPiece { stockBlockSize };
         int pieceOffset = 0; ///< of the piece in the host's block; the audio thread's
         int nextPlugin = 1;  ///< the shell id that the list gives next; the host's main thread
+
+        std::mutex owedMutex;
+        std::vector<int> owedChanges; ///< the indices of the parameters, in the order of their changes
     };
 
     Vst2::AEffect* pluginEntryPoint (Vst2::audioMasterCallback audioMaster)
@@ -232,6 +350,32 @@ namespace
             return nullptr;
         }
     }
+
+#if JUCE_LINUX
+    /** Set as the module's static objects are destroyed: as the process ends, before the function below; when the
+        host unloads the module, after it. */
+    constinit bool staticsDestroyed = false;
+
+    struct StaticsWatch
+    {
+        ~StaticsWatch() { staticsDestroyed = true; }
+    } staticsWatch;
+
+    /** Some hosts unload the module while they still hold an instance: MusE's scanner never closes the one that it
+        asks for the list of sub-plug-ins. Its threads would then run on into code that is gone. So what the host has
+        left open is closed here as the host would close it, and everything ends as it does after the host's last
+        close. The system calls this as it unloads the module, before it destroys the module's static objects. As the
+        process ends it calls this after them, and the instances are left to the end of the process. On Windows the
+        end of a module comes under the system's loader lock, where waiting for a thread to end can hang. */
+    [[gnu::destructor]] void closeWhatTheHostLeftOpen()
+    {
+        if (staticsDestroyed)
+            return;
+
+        while (auto* effect = OpenInstances::getNewest())
+            effect->dispatcher (effect, Vst2::effClose, 0, 0, nullptr, 0);
+    }
+#endif
 } // namespace
 } // namespace OVM
 
