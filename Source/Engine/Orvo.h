@@ -43,6 +43,9 @@ public:
     void handOverExport (juce::uint64 place);
     void dropExport (juce::uint64 place) { sensors.dropExport (place); }
 
+    /** Brings the curves up to date with every analysis that the optimizers have heard of. Needs the message lock. */
+    void finishPendingUpdates() { brains.finishPendingUpdates(); }
+
     /** What the ended exports from that place on and the export that runs have analysed, and is not yet written: for
         a save that cannot wait for it. Any thread. */
     auto copyUnwritten (juce::uint64 firstPlace) { return sensors.copyUnwritten (firstPlace); }

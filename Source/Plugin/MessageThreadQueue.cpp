@@ -39,6 +39,14 @@ void MessageThreadQueue::doWithin (std::chrono::milliseconds patienceToUse)
         doSoon();
 }
 
+void MessageThreadQueue::doHereOrSoon()
+{
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+        doAll();
+    else
+        doSoon();
+}
+
 void MessageThreadQueue::doAll()
 {
     jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());

@@ -22,6 +22,10 @@ public:
         an export is not real time. Without the lock it goes ahead all the same. */
     static constexpr std::chrono::seconds patienceBeforeExport { 2 };
 
+    /** Nor should a save that comes at once after an export hold the curves from before it. Without the lock it holds
+        what the export has analysed all the same. */
+    static constexpr std::chrono::seconds patienceBeforeSave { 2 };
+
     struct Step
     {
         enum class Kind
@@ -88,6 +92,9 @@ public:
 
     /** Soon, from the message thread. */
     void doSoon() { triggerAsyncUpdate(); }
+
+    /** Now where this thread holds the message lock, else soon: waits for nothing. Not for the audio thread. */
+    void doHereOrSoon();
 
     /** Needs the message lock. */
     void doAll();

@@ -79,6 +79,11 @@ OrvomixAudioProcessor::~OrvomixAudioProcessor()
     // A render clone that the host destroys at once still leaves its export with its origin.
     waiting.doAll();
     waiting.cancel();
+
+    // What an export that was running has still to hand over goes with the instance.
+    numExportsToHandOver -= waiting.withWaitingSteps (
+        [] (const MessageThreadQueue::Steps& steps)
+        { return (int) std::ranges::count (steps, Kind::handOver, &Step::kind); });
     std::erase (liveProcessors, this);
 
     if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
@@ -257,17 +262,25 @@ void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
     }
     else if (exportEnded && caller == Caller::hostThread)
     {
-        waiting.doWithin (MessageThreadQueue::patience);
+        // Some hosts come back from an export on their audio threads, and stall until we return. A save meanwhile
+        // gives what the export has taught all the same.
+        waiting.doHereOrSoon();
     }
 
-    // The audio thread never waits on the way back to real time: it leaves the export's analysis to the timer.
+    // Nor does the audio thread wait on the way back to real time: it leaves the export's analysis to the timer.
 }
 
 /** The export's analysis waits, under its place among the other waiting work, for the message thread. */
 bool OrvomixAudioProcessor::endExport()
 {
     auto ended = false;
-    waiting.addQuickly (Kind::handOver, [&] (juce::uint64 place) { return ended = engine->endExport (place); });
+    waiting.addQuickly (Kind::handOver,
+                        [&] (juce::uint64 place)
+                        {
+                            ended = engine->endExport (place);
+                            numExportsToHandOver += ended ? 1 : 0;
+                            return ended;
+                        });
     return ended;
 }
 
@@ -382,7 +395,10 @@ void OrvomixAudioProcessor::doStep (const Step& step)
 void OrvomixAudioProcessor::forgetStep (const Step& step)
 {
     if (step.kind == Kind::handOver)
+    {
         engine->dropExport (step.place);
+        --numExportsToHandOver;
+    }
 
     // Now that the mirror has it.
     if (const auto registry = GlobalData::getIfExists();
@@ -466,10 +482,15 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 /** What the host has given and done last, also where it waits for the message thread: a waiting restore as it will
     make the node, with the identity that was settled for it, and the analysis of exports that has not yet reached the
-    node, as it will be written. So a save at once after an export holds what the export has taught.
+    node, as it will be written. So a save at once after an export holds what the export has taught; with the message
+    lock, also the curves that follow from it.
 */
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
+    if (numExportsToHandOver > 0)
+        if (const TimedMessageLock lock (MessageThreadQueue::patienceBeforeSave); lock.lockWasGained())
+            catchUpOnAllExports();
+
     return waiting.withWaitingSteps (
         [this] (const MessageThreadQueue::Steps& steps)
         {
@@ -501,6 +522,20 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 
             return state;
         });
+}
+
+/** An export teaches the curves of the instances that listen to the voices too: so the voices come first, and then
+    whatever this instance's optimizers have been asked to do since. */
+void OrvomixAudioProcessor::catchUpOnAllExports()
+{
+    auto processors = liveProcessors;
+    std::ranges::stable_partition (processors, [] (auto* processor)
+                                   { return processor->sourceType.value == SourceType::Voice; });
+
+    for (auto* processor : processors)
+        processor->waiting.doAll();
+
+    engine->finishPendingUpdates();
 }
 
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

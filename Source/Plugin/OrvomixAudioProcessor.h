@@ -86,6 +86,7 @@ private:
     void applyCopyBack();
 
     juce::ValueTree getStateToSave();
+    void catchUpOnAllExports();
     void settleIdentity (juce::ValueTree& stored, const MessageThreadQueue::Steps& waiting);
 
     void updatePlayState (InstancePlayState::State);
@@ -98,6 +99,9 @@ private:
     void mouseDown (const juce::MouseEvent&) override { hintHostDirty(); }
 
     static inline std::vector<OrvomixAudioProcessor*> liveProcessors; ///< guarded by the message lock
+
+    /** Of all instances, so that a save can tell whether the curves that it holds have yet to follow. */
+    static inline std::atomic<int> numExportsToHandOver { 0 };
 
     const int hostType = Host::current().type;
     const Choice<SourceType::Type> sourceType;

@@ -33,21 +33,26 @@ namespace
         return (int) (std::ranges::max_element (samples, {}, [] (float x) { return std::abs (x); }) - samples.begin());
     }
 
-    /** The loudness in dB that the instance has stored, by position. */
-    std::map<int64, float> readAnalysis (Lab::HostedInstance& instance)
+    /** The loudness in dB that a saved state holds, by position. */
+    std::map<int64, float> readAnalysis (const juce::ValueTree& state)
     {
         std::map<int64, float> loudness;
 
-        for (const auto& block : instance.readState().getChildWithName (DVT::Instance::Analysis).getChild (0))
+        for (const auto& block : state.getChildWithName (DVT::Instance::Analysis).getChild (0))
             loudness[block[DVT::AnalysisBlock::StartSample]] = block[DVT::AnalysisBlock::Data];
 
         return loudness;
     }
 
-    bool hasHeard (Lab::HostedInstance& instance, int64 start, int numBlocks)
+    std::map<int64, float> readAnalysis (Lab::HostedInstance& instance)
+    {
+        return readAnalysis (instance.readState());
+    }
+
+    bool hasHeard (const juce::ValueTree& state, int64 start, int numBlocks)
     {
         constexpr float quietDb = -60;
-        const auto analysis = readAnalysis (instance);
+        const auto analysis = readAnalysis (state);
 
         for (int i = 0; i < numBlocks; ++i)
             if (const auto block = analysis.find (start + i * analysisBlock);
@@ -55,6 +60,11 @@ namespace
                 return false;
 
         return true;
+    }
+
+    bool hasHeard (Lab::HostedInstance& instance, int64 start, int numBlocks)
+    {
+        return hasHeard (instance.readState(), start, numBlocks);
     }
 
     juce::String readPlayState (Lab::HostedInstance& instance)
@@ -270,6 +280,65 @@ TEST (Vst3Hosting, TakesBlocksFlaggedOfflineForAnExportAndLearnsFromItAtItsEnd)
     process (*voice, noise (2, length, -20), { analysisBlock }, length);
     EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, 0, 2 * numBlocks); }));
     EXPECT_TRUE (waitUntil ([&] { return readPlayState (*voice) == "InstancePlayState.ProcessRealTime"; }));
+}
+
+/** As Ardour exports: in blocks flagged offline, first some that stand still, then play from before the timeline's
+    start. At the end it activates the tracks' instances again on its audio threads, and asks for every state at once,
+    before the master's instance has had a block of real time. */
+TEST (Vst3Hosting, ASaveAtOnceAfterAnExportThatTheBlocksTellOfHoldsWhatItTaught)
+{
+    constexpr int block = 1024, preroll = 8 * block, numBlocks = 60, length = numBlocks * analysisBlock;
+
+    for (const auto holdMessageThread : { false, true })
+    {
+        SCOPED_TRACE (holdMessageThread ? "the message thread held" : "the message thread free");
+        Lab::PluginModule module (Lab::Format::vst3);
+        const auto voice = module.createInstance (SourceType::Voice);
+        const auto master = module.createInstance (SourceType::Master);
+        juce::ValueTree savedVoice, savedMaster;
+
+        for (auto* instance : { voice.get(), master.get() })
+            instance->prepare ({ .blockSize = block });
+
+        // On Linux the plug-in's message loop is the host's only while an editor is open.
+        if (holdMessageThread)
+            voice->openEditor();
+
+        const auto curvesBefore = Lab::getCurves (voice->readState());
+
+        EXPECT_TRUE (callOnHostThread (
+            [&]
+            {
+                for (auto* instance : { voice.get(), master.get() })
+                {
+                    instance->flagBlocksOffline (true);
+                    auto stillness = Lab::silence (2, block);
+
+                    for (int i = 0; i < 10; ++i)
+                        instance->process (stillness, block, false);
+
+                    process (*instance, noise (2, preroll + length, -20), { block }, -preroll);
+                }
+
+                voice->setActive (false);
+                voice->setActive (true);
+                savedVoice = voice->readState();
+                savedMaster = master->readState();
+            },
+            holdMessageThread));
+
+        EXPECT_TRUE (hasHeard (savedVoice, 0, numBlocks));
+        EXPECT_TRUE (hasHeard (savedMaster, 0, numBlocks));
+
+        // With the message thread, the save also holds the curves that the export has taught.
+        if (! holdMessageThread)
+        {
+            EXPECT_FALSE (Lab::areAlike (Lab::getCurves (savedVoice), curvesBefore));
+            EXPECT_TRUE (Lab::areAlike (Lab::getCurves (savedVoice), Lab::getCurves (voice->readState())));
+        }
+
+        voice->closeEditor();
+    }
 }
 
 /** A host may hold a lock of its own around a call while its message thread, which is then the plug-in's too, waits
