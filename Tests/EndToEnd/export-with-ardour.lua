@@ -1,15 +1,19 @@
 -- Run by export-with-ardour through the host's script interpreter, one step in each run:
---   create FOLDER NAME SAMPLES TRACK=FILE:CHANNELS...   a new project, the tracks' files on them, the plug-ins on them
---   pass FOLDER NAME EXPORT_FOLDER SECONDS [SHOTS]      with the transport stopped there, an export of the whole
---                                                       project, a pause and a save; with SHOTS-exported.png and
---                                                       SHOTS-paused.png, screenshots after the export and the pause
---   exports FOLDER NAME EXPORT_FOLDER...                an export into each folder in turn, and no save
+--   create FOLDER NAME SAMPLES TRACK=PLUGIN=FILE:CHANNELS...
+--       a new project, the tracks' files on them, a plug-in of that kind on each track and the Master on the master bus
+--   pass FOLDER NAME EXPORT_FOLDER SECONDS SAVE [SHOTS]
+--       with the transport stopped there, an export of the whole project and a save: after a pause with SAVE "paused",
+--       as soon as the export is over with "at-once"; with SHOTS, screenshots SHOTS-exported.png and SHOTS-paused.png
+--       after the export and the pause, or SHOTS-saved.png after the save
+--   exports FOLDER NAME EXPORT_FOLDER...
+--       an export into each folder in turn, and no save
 -- It prints "export done" or "export aborted" for each export, and "failed: WHY" when something else goes wrong.
 
 local rate = 48000
 local blockSize = 1024
 local presetId = "9d2b7e1a-3c6f-4e58-b0a4-71c2e5f8d396" -- written by export-with-ardour
--- A user looks at the result before saving, while the host goes on calling the plug-ins where the transport stands.
+-- A user looks at the result before saving, while the host goes on calling the plug-ins where the transport stands;
+-- or a script, or a user who is quick, saves as soon as the export's window closes.
 local pauseSeconds = 2
 
 local step, folder, name = arg[1], arg[2], arg[3]
@@ -106,8 +110,9 @@ end
 local function create(samples, trackArguments)
     local tracks = {}
     for _, argument in ipairs(trackArguments) do
-        local trackName, file, channels = argument:match("^([^=]+)=(.+):(%d+)$")
-        tracks[#tracks + 1] = { name = trackName, file = file, channels = tonumber(channels) }
+        local trackName, kind, file, channels = argument:match("^([^=]+)=([^=]+)=(.+):(%d+)$")
+        if not trackName then fail("a track is given as " .. argument) end
+        tracks[#tracks + 1] = { name = trackName, kind = kind, file = file, channels = tonumber(channels) }
     end
 
     if not create_session(folder, name, rate) then fail("the project was not created") end
@@ -126,7 +131,7 @@ local function create(samples, trackArguments)
     for _, track in ipairs(tracks) do
         local route = Session:route_by_name(track.name)
         if route:to_track():playlist():n_regions() ~= 1 then fail("no file on " .. track.name) end
-        addPlugin(route, track.name)
+        addPlugin(route, track.kind)
     end
     addPlugin(Session:master_out(), "Master")
     save()
@@ -176,7 +181,8 @@ startEngine()
 if step == "create" then
     create(tonumber(arg[4]), { table.unpack(arg, 5) })
 elseif step == "pass" then
-    local shots = arg[6]
+    local saving, shots = arg[6], arg[7]
+    if saving ~= "paused" and saving ~= "at-once" then fail("no way of saving called " .. tostring(saving)) end
     local function shoot(when)
         if shots then os.execute("import -window root '" .. shots .. "-" .. when .. ".png'") end
     end
@@ -185,10 +191,15 @@ elseif step == "pass" then
     if shots then activateOwnWindow() end
     -- A pass whose export aborted is run again from the same saved project.
     if export(arg[4]) then
-        shoot("exported")
-        sleep(pauseSeconds)
-        shoot("paused")
-        save()
+        if saving == "at-once" then
+            save()
+            shoot("saved")
+        else
+            shoot("exported")
+            sleep(pauseSeconds)
+            shoot("paused")
+            save()
+        end
     end
     close_session()
 elseif step == "exports" then
