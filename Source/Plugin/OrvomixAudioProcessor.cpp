@@ -81,9 +81,9 @@ OrvomixAudioProcessor::~OrvomixAudioProcessor()
     waiting.cancel();
 
     // What an export that was running has still to hand over goes with the instance.
-    numExportsToHandOver -= waiting.withWaitingSteps (
-        [] (const MessageThreadQueue::Steps& steps)
-        { return (int) std::ranges::count (steps, Kind::handOver, &Step::kind); });
+    numExportsToHandOver -=
+        waiting.withWaitingSteps ([] (const MessageThreadQueue::Steps& steps)
+                                  { return (int) std::ranges::count (steps, Kind::handOver, &Step::kind); });
     std::erase (liveProcessors, this);
 
     if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
@@ -529,8 +529,8 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 void OrvomixAudioProcessor::catchUpOnAllExports()
 {
     auto processors = liveProcessors;
-    std::ranges::stable_partition (processors, [] (auto* processor)
-                                   { return processor->sourceType.value == SourceType::Voice; });
+    std::ranges::stable_partition (processors,
+                                   [] (auto* processor) { return processor->sourceType.value == SourceType::Voice; });
 
     for (auto* processor : processors)
         processor->waiting.doAll();
