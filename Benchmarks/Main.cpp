@@ -64,8 +64,8 @@ namespace
     Waits measureWaits (Workload& project, Action whileAtRest)
     {
         announce ("Exporting, saving and restoring " + juce::String (project.getSeconds() / 60) + " minutes");
-        Waits waits { { "return to real time after a first export", measureReturnFromExport (project) },
-                      { "return to real time after a second export", measureReturnFromExport (project) },
+        Waits waits { { "return to real time and a save, after a first export", measureReturnFromExport (project) },
+                      { "return to real time and a save, after a second export", measureReturnFromExport (project) },
                       { "save", measureSave (project) },
                       { "restore", measureRestore (project) } };
         whileAtRest();

@@ -114,12 +114,24 @@ double measureFFmpegCpu (const Workload& project)
     return secondsTaken ([&] { runProgram (command); }, childCpuClock);
 }
 
+/** The host gets its thread back at once, and the export's analysis is handed over on the plug-in's message thread.
+    A save at once waits for that, so the two together show how soon the instance has learned what the export taught.
+*/
 double measureReturnFromExport (Workload& project)
 {
     project.runExport();
 
     const Lab::Setup realTime { project.sampleRate, project.blockSize };
-    return slowestOf (project, [&] (auto& instance) { return secondsTaken ([&] { instance.prepare (realTime); }); });
+    return slowestOf (project,
+                      [&] (auto& instance)
+                      {
+                          return secondsTaken (
+                              [&]
+                              {
+                                  instance.prepare (realTime);
+                                  instance.save();
+                              });
+                      });
 }
 
 double measureSave (Workload& project)

@@ -301,7 +301,7 @@ TEST (PlayStates, AnExportAndARestoreThatWaitForTheMessageThreadKeepTheirOrder)
     }
 }
 
-TEST (RenderClones, CopyBackEveryExportAlsoWhenBlocksEndItOrTheNextBeginsBeforeTheMessageThreadIsFree)
+TEST (RenderClones, CopyBackEveryExportAlsoWhenBlocksEndItOrTheNextBeginsOrARestoreComesBeforeTheMessageThreadIsFree)
 {
     {
         // The blocks end the export, as some hosts tell of it; the release comes after.
@@ -344,6 +344,24 @@ TEST (RenderClones, CopyBackEveryExportAlsoWhenBlocksEndItOrTheNextBeginsBeforeT
                 const auto loudness = getLoudness (origin.instance);
                 return loudness.size() == 24u && loudness.at (0) == -100 && loudness.at (23 * 512) != -100;
             }));
+    }
+
+    {
+        // The clone is restored again between two exports.
+        const ScopedHost hostProgram (Host::tavellSondrix);
+        HostedProcessor origin, clone;
+        const auto state = origin.save();
+
+        EXPECT_TRUE (callWhileMessageThreadIsHeld (
+            [&]
+            {
+                clone.restore (state);
+                clone.exportBlocks (10);
+                clone.restore (state);
+                clone.exportBlocks (24);
+            }));
+
+        EXPECT_TRUE (waitUntil ([&] { return getLoudness (origin.instance).size() == 24u; }));
     }
 }
 } // namespace OVM::Test
@@ -408,24 +426,6 @@ TEST (PlayStates, EachExportIsLearnedInItsOwnPlaceAmongTheRestoresWhileTheMessag
 
         EXPECT_TRUE (waitUntil ([&] { return getLoudness (host.instance).size() == 24u; })) << flagged;
     }
-}
-
-TEST (RenderClones, ACloneRestoredAgainBetweenTwoExportsCopiesBackEach)
-{
-    const ScopedHost hostProgram (Host::tavellSondrix);
-    HostedProcessor origin, clone;
-    const auto state = origin.save();
-
-    EXPECT_TRUE (callWhileMessageThreadIsHeld (
-        [&]
-        {
-            clone.restore (state);
-            clone.exportBlocks (10);
-            clone.restore (state);
-            clone.exportBlocks (24);
-        }));
-
-    EXPECT_TRUE (waitUntil ([&] { return getLoudness (origin.instance).size() == 24u; }));
 }
 
 TEST (Saving, ASaveAtOnceAfterAnExportHoldsWhatItTaughtAsTheWaitingStepsWillLeaveIt)
