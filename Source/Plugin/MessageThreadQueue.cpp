@@ -51,6 +51,12 @@ void MessageThreadQueue::doAll()
 {
     jassert (juce::MessageManager::existsAndIsLockedByCurrentThread());
 
+    // A step may call the host, which may call us back, and a step that is done twice is forgotten twice.
+    if (std::exchange (working, true))
+        return;
+
+    const juce::ScopeGuard done { [this] { working = false; } };
+
     while (const auto step = findNext())
     {
         worker.doStep (*step);

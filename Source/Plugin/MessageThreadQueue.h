@@ -1,6 +1,6 @@
 // What a host's threads leave for the message thread, in the order in which it arose: restores, the steps of render
-// clones, and the hand-overs of ended exports. Any thread adds, the audio thread only hand-overs; the message thread,
-// or a holder of its lock, does the work.
+// clones, and the hand-overs of ended exports. Any thread adds, the audio thread only hand-overs and detaches; the
+// message thread, or a holder of its lock, does the work.
 //
 // A host may hold a lock of its own around any call while its message thread, which is then ours too, waits for that
 // lock. So no host's thread waits long for the message thread: what it cannot do within its patience waits here.
@@ -120,6 +120,7 @@ private:
 
     Worker& worker;
     std::atomic<juce::uint64> numAdded { 0 };
+    bool working = false; ///< guarded by the message lock
 
     std::mutex mutex; ///< guards the steps; taken before quickMutex, the registry's mutexes and a mirror's
     std::deque<Step> steps;

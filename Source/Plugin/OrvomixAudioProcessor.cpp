@@ -18,6 +18,12 @@ namespace
 {
     using Kind = MessageThreadQueue::Step::Kind;
 
+    /** What a save at once after an export has to wait for, so as to hold what the export taught. */
+    bool teaches (const MessageThreadQueue::Step& step)
+    {
+        return step.kind == Kind::handOver || step.kind == Kind::copyBack;
+    }
+
     constexpr int playStateIntervalMs = 66;
     constexpr int announcedBlocksInInputCopy = 4;
     constexpr double shortestExportInLookAheads = 1.5;
@@ -81,9 +87,8 @@ OrvomixAudioProcessor::~OrvomixAudioProcessor()
     waiting.cancel();
 
     // What an export that was running has still to hand over goes with the instance.
-    numExportsToHandOver -=
-        waiting.withWaitingSteps ([] (const MessageThreadQueue::Steps& steps)
-                                  { return (int) std::ranges::count (steps, Kind::handOver, &Step::kind); });
+    numLessonsWaiting -= waiting.withWaitingSteps ([] (const MessageThreadQueue::Steps& steps)
+                                                   { return (int) std::ranges::count_if (steps, teaches); });
     std::erase (liveProcessors, this);
 
     if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
@@ -133,6 +138,8 @@ void OrvomixAudioProcessor::hintFromMessageThread()
 
 void OrvomixAudioProcessor::timerCallback()
 {
+    messageThreadHeld = false;
+
     // What the audio thread has left: it cannot post a message.
     if (waiting.isQuickStepWaiting())
         waiting.doAll();
@@ -278,7 +285,7 @@ bool OrvomixAudioProcessor::endExport()
                         [&] (juce::uint64 place)
                         {
                             ended = engine->endExport (place);
-                            numExportsToHandOver += ended ? 1 : 0;
+                            numLessonsWaiting += ended ? 1 : 0;
                             return ended;
                         });
     return ended;
@@ -376,6 +383,7 @@ bool OrvomixAudioProcessor::isTooShortAnExport() const
 void OrvomixAudioProcessor::copyBackToOrigin()
 {
     endExport();
+    ++numLessonsWaiting;
     waiting.add (Kind::copyBack);
     waiting.doWithin (MessageThreadQueue::patience);
 }
@@ -388,17 +396,28 @@ void OrvomixAudioProcessor::doStep (const Step& step)
         case Kind::restore: return applyRestore (step.stored);
         case Kind::detach: return GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
         case Kind::copyBack: return applyCopyBack();
-        case Kind::handOver: catchUpOnAllPlayStates(); return engine->handOverExport (step.place);
+        case Kind::handOver: return applyHandOver (step.place);
     }
+}
+
+/** The curves of the instances that listen to the voices follow at once: a save that finds nothing waiting holds what
+    the export taught them too. */
+void OrvomixAudioProcessor::applyHandOver (juce::uint64 place)
+{
+    catchUpOnAllPlayStates();
+    engine->handOverExport (place);
+
+    for (auto* processor : liveProcessors)
+        processor->engine->finishPendingUpdates();
 }
 
 void OrvomixAudioProcessor::forgetStep (const Step& step)
 {
     if (step.kind == Kind::handOver)
-    {
         engine->dropExport (step.place);
-        --numExportsToHandOver;
-    }
+
+    if (teaches (step))
+        --numLessonsWaiting;
 
     // Now that the mirror has it.
     if (const auto registry = GlobalData::getIfExists();
@@ -487,9 +506,15 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 */
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
-    if (numExportsToHandOver > 0)
+    // Where the host holds the message thread, the other instances' saves do not wait for it too, until it is free.
+    if (numLessonsWaiting > 0 && ! messageThreadHeld)
+    {
         if (const TimedMessageLock lock (MessageThreadQueue::patienceBeforeSave); lock.lockWasGained())
-            catchUpOnAllExports();
+            for (auto* processor : std::vector (liveProcessors))
+                processor->waiting.doAll();
+        else
+            messageThreadHeld = true;
+    }
 
     return waiting.withWaitingSteps (
         [this] (const MessageThreadQueue::Steps& steps)
@@ -522,20 +547,6 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 
             return state;
         });
-}
-
-/** An export teaches the curves of the instances that listen to the voices too: so the voices come first, and then
-    whatever this instance's optimizers have been asked to do since. */
-void OrvomixAudioProcessor::catchUpOnAllExports()
-{
-    auto processors = liveProcessors;
-    std::ranges::stable_partition (processors,
-                                   [] (auto* processor) { return processor->sourceType.value == SourceType::Voice; });
-
-    for (auto* processor : processors)
-        processor->waiting.doAll();
-
-    engine->finishPendingUpdates();
 }
 
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -84,9 +84,9 @@ private:
     bool isExporting() const override;
     void applyRestore (const juce::ValueTree& stored);
     void applyCopyBack();
+    void applyHandOver (juce::uint64 place);
 
     juce::ValueTree getStateToSave();
-    void catchUpOnAllExports();
     void settleIdentity (juce::ValueTree& stored, const MessageThreadQueue::Steps& waiting);
 
     void updatePlayState (InstancePlayState::State);
@@ -100,8 +100,12 @@ private:
 
     static inline std::vector<OrvomixAudioProcessor*> liveProcessors; ///< guarded by the message lock
 
-    /** Of all instances, so that a save can tell whether the curves that it holds have yet to follow. */
-    static inline std::atomic<int> numExportsToHandOver { 0 };
+    /** The hand-overs and copy-backs of all instances that wait for the message thread, so that a save can tell
+        whether it has to wait for them. */
+    static inline std::atomic<int> numLessonsWaiting { 0 };
+
+    /** A save found the message thread held, as some hosts do around their calls; its timer frees it again. */
+    static inline std::atomic<bool> messageThreadHeld { false };
 
     const int hostType = Host::current().type;
     const Choice<SourceType::Type> sourceType;

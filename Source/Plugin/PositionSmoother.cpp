@@ -12,13 +12,14 @@ PositionSmoother::Placed PositionSmoother::place (const juce::Optional<juce::Aud
     const auto isJitter = [this] (int64 distance)
     { return std::abs (distance) < (int64) longestJitterInBlocks * lastNumSamples; };
 
-    // Some hosts go on sending blocks, of silence, while their transport stands still after play or an export. The
-    // smoothing would place those on the timeline just after where it stopped, over what has been heard there. A host
-    // that has never said that it plays is taken as standing still only where its position does.
+    // Some hosts go on sending blocks, of silence, while their transport stands still after play or an export, and
+    // some begin an export with such blocks. The smoothing would place those on the timeline just after where it
+    // stopped, over what has been heard there. A host that has never said that it plays, and any host in an export,
+    // which some do without saying that they play, is taken as standing still only where its position does.
     const auto playing = transport.hasValue() && transport->getIsPlaying();
     hostTellsOfPlay = hostTellsOfPlay || playing;
-    const auto standingStill =
-        transport.hasValue() && ! playing && ! offline && (hostTellsOfPlay || reported == lastReportedPosition);
+    const auto repeats = reported == lastReportedPosition;
+    const auto standingStill = transport.hasValue() && ! playing && (offline ? repeats : hostTellsOfPlay || repeats);
 
     // Until then, the first block where the project opened or where the transport was moved may stand still as well:
     // only the next one shows whether it goes on from there. Most hosts say that they play, but only once they do, and

@@ -17,7 +17,7 @@ public:
         bool standingStill = false;
     };
 
-    /** Without a transport, every block is at 0. */
+    /** Without a transport, a block is placed as if the host had said 0, and that it plays. */
     Placed place (const juce::Optional<juce::AudioPlayHead::PositionInfo>& transport, int numSamples, bool offline);
 
 private:

@@ -40,25 +40,26 @@ void AudioAnalyzer::endExport (juce::uint64 place)
     if (! std::exchange (nonRealtime, false))
         return;
 
-    // Moves, so that the audio thread neither copies here nor, with the spare's room, allocates in the play after.
-    ended.push_back ({ place, std::move (queue) });
+    // Swaps, so that the audio thread neither copies here nor, with the spare's room, allocates in the play after.
+    auto holder = spareHolder != nullptr ? std::move (spareHolder) : std::make_shared<Queue>();
+    holder->swap (queue);
     queue.swap (spare);
-    queue.clear();
+    ended.push_back ({ place, std::move (holder) });
 }
 
 void AudioAnalyzer::handOverExport (juce::uint64 place)
 {
-    Queue blocks;
+    SharedBlocks blocks;
 
     {
         const std::scoped_lock lock (endedMutex);
 
-        for (const auto& endedExport : ended)
-            if (endedExport.place == place)
-                blocks = endedExport.blocks;
+        if (const auto found = std::ranges::find (ended, place, &EndedExport::place); found != ended.end())
+            blocks = found->blocks;
     }
 
-    write (blocks, true);
+    if (blocks != nullptr)
+        write (*blocks, true);
 
     if (getTimerInterval() != drainIntervalAfterExportMs)
         startTimer (drainIntervalAfterExportMs);
@@ -66,7 +67,7 @@ void AudioAnalyzer::handOverExport (juce::uint64 place)
 
 void AudioAnalyzer::dropExport (juce::uint64 place)
 {
-    Queue dropped;
+    SharedBlocks dropped; // destroyed outside the lock, unless a save still reads it
 
     {
         const std::scoped_lock lock (endedMutex);
@@ -75,21 +76,32 @@ void AudioAnalyzer::dropExport (juce::uint64 place)
         if (found == ended.end())
             return;
 
-        dropped.swap (found->blocks);
+        dropped = std::move (found->blocks);
         ended.erase (found);
     }
 
-    // The room that the audio thread gave away at the export's end.
+    makeRoomForTheNextExport();
+}
+
+/** What the audio thread gave away where the last export ended. */
+void AudioAnalyzer::makeRoomForTheNextExport()
+{
     {
         const std::scoped_lock lock (mutex);
 
-        if (spare.capacity() >= reservedBlocks)
+        if (spareHolder != nullptr && spare.capacity() >= reservedBlocks)
             return;
     }
 
+    auto holder = std::make_shared<Queue>();
     auto room = makeQueue();
     const std::scoped_lock lock (mutex);
-    spare.swap (room);
+
+    if (spareHolder == nullptr)
+        spareHolder.swap (holder);
+
+    if (spare.capacity() < reservedBlocks)
+        spare.swap (room);
 }
 
 void AudioAnalyzer::pushQueueToTree()
@@ -109,25 +121,30 @@ void AudioAnalyzer::pushQueueToTree()
     write (blocks, false);
 }
 
-std::vector<AnalysisBlockDVT::Block> AudioAnalyzer::copyUnwritten (juce::uint64 firstPlace) const
+std::vector<AudioAnalyzer::SharedBlocks> AudioAnalyzer::copyUnwritten (juce::uint64 firstPlace) const
 {
-    Queue blocks;
+    std::vector<SharedBlocks> unwritten;
+    unwritten.reserve (reservedEndedExports + 1);
+    Queue running;
 
     {
-        const std::scoped_lock lock (endedMutex);
+        // Both at once, so that an export that ends meanwhile is in one of the two.
+        const std::scoped_lock lock (mutex, endedMutex);
 
         for (const auto& endedExport : ended)
             if (endedExport.place >= firstPlace)
-                blocks.insert (blocks.end(), endedExport.blocks.begin(), endedExport.blocks.end());
+                unwritten.push_back (endedExport.blocks);
+
+        // What real-time play has queued is written within moments, unless it waits behind what was just copied.
+        // A copy: of an export that runs, or of a few blocks of play.
+        if (nonRealtime || ! unwritten.empty())
+            running = queue;
     }
 
-    // What real-time play has queued is written within moments, unless it waits behind what was just copied.
-    const std::scoped_lock lock (mutex);
+    if (! running.empty())
+        unwritten.push_back (std::make_shared<const Queue> (std::move (running)));
 
-    if (nonRealtime || ! blocks.empty())
-        blocks.insert (blocks.end(), queue.begin(), queue.end());
-
-    return blocks;
+    return unwritten;
 }
 
 void AudioAnalyzer::takeQueuesFrom (AudioAnalyzer& older)
@@ -136,6 +153,7 @@ void AudioAnalyzer::takeQueuesFrom (AudioAnalyzer& older)
     const std::scoped_lock endedLock (endedMutex, older.endedMutex);
     queue.swap (older.queue);
     spare.swap (older.spare);
+    spareHolder.swap (older.spareHolder);
     ended.swap (older.ended);
     lastTimeStamp = std::max (lastTimeStamp, older.lastTimeStamp);
 }

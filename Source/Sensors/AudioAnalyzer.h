@@ -32,9 +32,12 @@ public:
     /** Writes the blocks of real-time play now, as the timer would next. Needs the message lock. */
     void pushQueueToTree();
 
+    /** The blocks of an ended export do not change again, so a save can read them outside the analyzer's locks. */
+    using SharedBlocks = std::shared_ptr<const std::vector<AnalysisBlockDVT::Block>>;
+
     /** What the ended exports from that place on, and the export that runs, have analysed and not yet written; with
         no ended export to give, nothing of real-time play. Oldest first, for a save that cannot wait for them. */
-    std::vector<AnalysisBlockDVT::Block> copyUnwritten (juce::uint64 firstPlace) const;
+    std::vector<SharedBlocks> copyUnwritten (juce::uint64 firstPlace) const;
 
     AnalysisModuleType::Type getModuleType() const { return moduleType; }
 
@@ -54,17 +57,24 @@ private:
     struct EndedExport
     {
         juce::uint64 place = 0;
-        Queue blocks;
+        SharedBlocks blocks;
     };
 
     static Queue makeQueue();
     void write (const Queue&, bool replaceInPlace);
+    void makeRoomForTheNextExport();
     void timerCallback() override;
 
     const AnalysisModuleType::Type moduleType;
 
-    mutable std::mutex mutex; ///< guards the four below; the audio thread's for an append
-    Queue queue = makeQueue(), spare = makeQueue();
+    mutable std::mutex mutex; ///< guards the five below; the audio thread's for an append
+    Queue queue = makeQueue();
+
+    /** What the end of an export takes, so that the audio thread allocates nothing there. The message thread makes
+        new ones once an export is handed over: until then, another export's end allocates, and its play too. */
+    Queue spare = makeQueue();
+    std::shared_ptr<Queue> spareHolder = std::make_shared<Queue>();
+
     bool nonRealtime = false;
     int64 lastTimeStamp = 0; ///< of the newest block queued
 

@@ -54,27 +54,38 @@ void OrvoSensors::handOverExport (juce::uint64 place)
 
 void OrvoSensors::dropExport (juce::uint64 place)
 {
-    for (const auto& analyzer : getAnalyzers())
+    for (const auto& analyzer : analyzers)
         analyzer->dropExport (place);
 }
 
+/** Under the mutex, so that a restore's rebuild, which hands what is unwritten over to the new analyzers, comes before
+    or after: the audio thread waits only while the blocks of an export that runs are copied. */
 std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>>
 OrvoSensors::copyUnwritten (juce::uint64 firstPlace)
 {
+    std::vector<std::pair<AnalysisModuleType::Type, std::vector<AudioAnalyzer::SharedBlocks>>> shared;
+
+    {
+        const std::scoped_lock lock (mutex);
+
+        for (const auto& analyzer : analyzers)
+            shared.emplace_back (analyzer->getModuleType(), analyzer->copyUnwritten (firstPlace));
+    }
+
     std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>> unwritten;
 
-    for (const auto& analyzer : getAnalyzers())
-        if (auto blocks = analyzer->copyUnwritten (firstPlace); ! blocks.empty())
-            unwritten.emplace_back (analyzer->getModuleType(), std::move (blocks));
+    for (const auto& [type, parts] : shared)
+    {
+        std::vector<AnalysisBlockDVT::Block> blocks;
+
+        for (const auto& part : parts)
+            blocks.insert (blocks.end(), part->begin(), part->end());
+
+        if (! blocks.empty())
+            unwritten.emplace_back (type, std::move (blocks));
+    }
 
     return unwritten;
-}
-
-/** A copy of the list, for a thread that may hold neither lock: the audio thread waits only for the copy. */
-std::vector<std::shared_ptr<AudioAnalyzer>> OrvoSensors::getAnalyzers()
-{
-    const std::scoped_lock lock (mutex);
-    return analyzers;
 }
 
 void OrvoSensors::flushRealtimeAnalysis()

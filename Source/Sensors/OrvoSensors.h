@@ -50,7 +50,6 @@ public:
 private:
     void rebuildAnalysisTree();
     void rebuildAnalyzers();
-    std::vector<std::shared_ptr<AudioAnalyzer>> getAnalyzers();
 
     std::mutex mutex; ///< `analyzers` changes under this and the message lock, so either suffices to use it
     InstanceDVTNoFields instance;

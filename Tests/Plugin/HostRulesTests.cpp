@@ -476,3 +476,67 @@ TEST (Saving, ASaveAtOnceAfterAnExportHoldsWhatItTaughtAsTheWaitingStepsWillLeav
     }
 }
 } // namespace OVM::Test
+
+namespace OVM::Test
+{
+static juce::ValueTree readSavedEffects (const juce::MemoryBlock& blob)
+{
+    return InstanceDVT::parse (StateBlob::decode (blob.getData(), blob.getSize()))
+        .getChildWithName (DVT::Instance::Effects);
+}
+
+TEST (Saving, ASaveAtOnceHoldsTheCurvesThatTheVoicesExportTaughtTheMusic)
+{
+    HostedProcessor voice (SourceType::Voice), music (SourceType::Music);
+
+    for (auto* host : { &voice, &music })
+    {
+        host->position = 0;
+        host->prepare (true);
+        host->play (200);
+    }
+
+    // The music comes back first, and learns from its own export alone. Then the voice, whose analysis waits for the
+    // message thread, which the host holds.
+    music.processor.releaseResources();
+    music.prepare();
+    const auto musicBefore = readSavedEffects (music.save());
+    EXPECT_TRUE (callWhileMessageThreadIsHeld (
+        [&]
+        {
+            voice.processor.releaseResources();
+            voice.prepare();
+        }));
+
+    // The host asks for each state in turn.
+    voice.save();
+    EXPECT_FALSE (readSavedEffects (music.save()).isEquivalentTo (musicBefore));
+}
+
+TEST (Saving, ASaveOfTheOriginAtOnceHoldsWhatItsRenderCloneExported)
+{
+    const ScopedHost hostProgram (Host::tavellBrindlowPro);
+    HostedProcessor origin, clone;
+    clone.restore (origin.save());
+
+    // The blocks end the export, and the clone learns from it; its release then has to leave the copy-back waiting.
+    clone.position = 0;
+    clone.prepare (true);
+    clone.play (24);
+    comeBack (clone, true);
+    ASSERT_TRUE (waitUntil ([&] { return getLoudness (clone.instance).size() == 24u; }));
+
+    // The host saves the origin on another thread of its own, while it still holds the message thread.
+    std::future<juce::MemoryBlock> saved;
+    EXPECT_TRUE (callWhileMessageThreadIsHeld (
+        [&]
+        {
+            clone.processor.releaseResources();
+            saved = std::async (std::launch::async, [&] { return origin.save(); });
+        }));
+
+    HostedProcessor reopened;
+    reopened.restore (saved.get());
+    EXPECT_EQ (getLoudness (reopened.instance).size(), 24u);
+}
+} // namespace OVM::Test

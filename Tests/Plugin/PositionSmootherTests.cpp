@@ -40,6 +40,13 @@ TEST (PositionSmoother, AbsorbsJitterFollowsJumpsAndStartsPlayWhereTheHostSaysAf
             { 512, still, offline, 512, false },
             { 1024, still, offline, 1024, false },
             { 1537, still, offline, 1536, false } } },
+        { "an export that begins standing still",
+          { { 7000, plays, realTime, 7000, false },
+            { 1024, still, offline, 1024, false }, // a jump, which may be the export's first block
+            { 1024, still, offline, 1024, true },
+            { 1024, still, offline, 1024, true },
+            { -9216, plays, offline, -9216, false },
+            { -8704, plays, offline, -8704, false } } },
         { "play where it stood", { { 3000, still, realTime, 3000, true }, { 3000, plays, realTime, 3000, false } } },
         { "a host that never says that it plays",
           { { 0, still, realTime, 0, true },      // a first block may stand still
