@@ -285,7 +285,13 @@ bool OrvomixAudioProcessor::endExport()
                         [&] (juce::uint64 place)
                         {
                             ended = engine->endExport (place);
-                            numLessonsWaiting += ended ? 1 : 0;
+
+                            if (ended)
+                            {
+                                ++numLessonsWaiting;
+                                playStateFifo.markExportEnd();
+                            }
+
                             return ended;
                         });
     return ended;
@@ -395,9 +401,13 @@ void OrvomixAudioProcessor::doStep (const Step& step)
     {
         case Kind::restore: return applyRestore (step.stored);
         case Kind::detach: return GlobalData::get()->detachInstanceFromClone (instance.getRawTree());
-        case Kind::copyBack: return applyCopyBack();
-        case Kind::handOver: return applyHandOver (step.place);
+        case Kind::copyBack: applyCopyBack(); break;
+        case Kind::handOver: applyHandOver (step.place); break;
     }
+
+    // Once all that the exports have taught is in the tree, the status window hears what the instances did since.
+    if (teaches (step) && --numLessonsWaiting == 0)
+        catchUpOnAllPlayStates();
 }
 
 /** The curves of the instances that listen to the voices follow at once: a save that finds nothing waiting holds what
@@ -415,9 +425,6 @@ void OrvomixAudioProcessor::forgetStep (const Step& step)
 {
     if (step.kind == Kind::handOver)
         engine->dropExport (step.place);
-
-    if (teaches (step))
-        --numLessonsWaiting;
 
     // Now that the mirror has it.
     if (const auto registry = GlobalData::getIfExists();
@@ -475,7 +482,10 @@ void OrvomixAudioProcessor::processAsyncPlayStateUpdate()
 {
     const MessageLock lock;
 
-    for (const auto& entry : playStateFifo.popAll())
+    // Until all that the exports of all instances have taught is in the tree, what follows an export's end waits: the
+    // status window would hear that an instance plays in real time again, and take what the export teaches for no part
+    // of it.
+    for (const auto& entry : playStateFifo.pop (numLessonsWaiting > 0))
         instance.updatePlayState (entry);
 }
 

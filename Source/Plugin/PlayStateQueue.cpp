@@ -24,11 +24,29 @@ void PlayStateQueue::push (InstancePlayState::State state)
     newest = state;
 }
 
-PlayStateQueue::Entries PlayStateQueue::popAll()
+void PlayStateQueue::markExportEnd()
+{
+    const std::scoped_lock lock (mutex);
+    exportEndAt = entries.size();
+}
+
+PlayStateQueue::Entries PlayStateQueue::pop (bool holdBackAfterExportEnd)
 {
     auto popped = makeEntries();
     const std::scoped_lock lock (mutex);
-    entries.swap (popped);
+
+    if (! holdBackAfterExportEnd || ! exportEndAt.has_value())
+    {
+        entries.swap (popped);
+        exportEndAt.reset();
+        return popped;
+    }
+
+    // Erases, so that the audio thread keeps the room that it pushes into.
+    const auto end = entries.begin() + (std::ptrdiff_t) std::min (*exportEndAt, entries.size());
+    popped.assign (entries.begin(), end);
+    entries.erase (entries.begin(), end);
+    exportEndAt = 0;
     return popped;
 }
 } // namespace OVM

@@ -15,8 +15,13 @@ public:
 
     void push (InstancePlayState::State);
 
-    /** Oldest first. */
-    Entries popAll();
+    /** What is pushed from now on is about the time after an export's end. */
+    void markExportEnd();
+
+    /** Oldest first. With `holdBackAfterExportEnd`, only what came before the last export's end: the status window
+        must not hear that an instance plays in real time again before the export's analysis has been handed over,
+        or it takes what that teaches for no part of the export. */
+    Entries pop (bool holdBackAfterExportEnd);
 
     /** The state pushed last, which the instance's node has once the queue is read. */
     InstancePlayState::State getNewest() const { return newest; }
@@ -26,6 +31,7 @@ private:
 
     std::mutex mutex;
     Entries entries = makeEntries();
+    std::optional<size_t> exportEndAt; ///< the index in `entries` of the first entry after the last export's end
     std::atomic<InstancePlayState::State> newest { InstancePlayState::Initial };
 };
 } // namespace OVM

@@ -115,6 +115,26 @@ TEST (StatusWindow, SeesAnIncompleteExportThatWasOverBeforeTheMessageThreadHeard
     EXPECT_NE (findText (statusWindow(), "Export has incomplete Analysis.\nAnalysis is updated accordingly."), nullptr);
 }
 
+TEST (StatusWindow, SeesAnIncompleteExportWhoseAnalysisReachesTheTreeOnlyAfterPlayHasResumed)
+{
+    HostedProcessor voice (SourceType::Voice);
+    voice.prepare (true);
+    std::thread ([&] { voice.play (400, 512, 0.01f); }).join();
+
+    // The host comes back on a thread of its own, and goes on sending blocks while it holds the message thread.
+    std::async (std::launch::async,
+                [&]
+                {
+                    voice.prepare (false);
+                    voice.playing = false;
+                    voice.play (10, 512, 0.0f);
+                })
+        .wait();
+
+    EXPECT_TRUE (waitUntil ([&] { return voice.getPlayState() == InstancePlayState::ProcessRealTime; }));
+    EXPECT_NE (findText (statusWindow(), "Export has incomplete Analysis.\nAnalysis is updated accordingly."), nullptr);
+}
+
 TEST (StatusWindow, StopsSayingUpdatingSoonAfterAnUpdateThatFollowsAStampFromAClockAhead)
 {
     Clock::ScopedOverride clock (1'700'000'000'000);
