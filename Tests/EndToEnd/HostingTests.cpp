@@ -222,7 +222,12 @@ TEST_P (Hosting, TheHostIsToldWhenThePluginHasLearnedSomething)
     EXPECT_EQ (parameter->getName (100), "Save State Parm");
     EXPECT_FALSE (parameter->isAutomatable());
 
+    // A VST2 host hears of a change once it has processed a block, since some are not ready for one before.
     const auto isVst3 = GetParam() == Lab::Format::vst3;
+
+    if (! isVst3)
+        process (voice, Lab::silence (1, analysisBlock), { analysisBlock });
+
     EXPECT_TRUE (waitUntil ([&] { return (isVst3 ? voice.dirtyHints : voice.parameterHints) > 0; })); // of activation
 
     const int dirtyBefore = voice.dirtyHints;

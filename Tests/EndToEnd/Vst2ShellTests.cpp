@@ -41,10 +41,11 @@ namespace
         }
 
         /** As the host's thread that makes it, which also notes what the plug-in calls back meanwhile. */
-        static Vst2::VstIntPtr call (const Effect& effect, int opcode, Vst2::VstIntPtr value = 0, float option = 0)
+        static Vst2::VstIntPtr call (const Effect& effect, int opcode, Vst2::VstIntPtr value = 0, float option = 0,
+                                     void* pointer = nullptr)
         {
             const juce::ScopedValueSetter inside (insideCallOnThisThread, true);
-            return effect->dispatcher (effect.get(), opcode, 0, value, nullptr, option);
+            return effect->dispatcher (effect.get(), opcode, 0, value, pointer, option);
         }
 
         using Answer = std::pair<Vst2::VstIntPtr, std::string>;
@@ -156,8 +157,9 @@ TEST_F (Vst2Shell, GivesTheSubPluginThatTheHostNames)
     }
 }
 
-/** MusE crashes when a parameter's change comes while it opens an instance, which ends with a preparation. */
-TEST_F (Vst2Shell, TellsTheHostThatItsPreparationChangedTheProjectOnlyAfterTheHostsCall)
+/** MusE crashes when a parameter's change comes before it is ready for it: while it opens an instance, which ends with
+    a preparation, or restores one, from whichever thread. */
+TEST_F (Vst2Shell, TellsTheHostThatTheProjectChangedOnlyOnceItHasProcessedAndNoCallIsUnderWay)
 {
     changesInsideCalls = changesOutsideCalls = 0;
     const auto voice = load (SourceType::Voice);
@@ -168,9 +170,20 @@ TEST_F (Vst2Shell, TellsTheHostThatItsPreparationChangedTheProjectOnlyAfterTheHo
     for (const auto active : { 1, 0, 1 })
         call (voice, 12, active);
 
-    EXPECT_TRUE (waitUntil ([] { return changesInsideCalls + changesOutsideCalls >= 2; }));
+    // The state request and the restore hint too. A restore waits for the plug-in's message thread, which would have
+    // sent whatever it had to send by then.
+    void* chunk = nullptr;
+    const auto size = call (voice, 23, 0, 0, &chunk);
+    std::string state ((const char*) chunk, (size_t) size);
+    call (voice, 24, (Vst2::VstIntPtr) state.size(), 0, state.data());
+    EXPECT_EQ (changesInsideCalls + changesOutsideCalls, 0);
+
+    std::array<std::array<float, 512>, 2> samples {};
+    std::array channels { samples[0].data(), samples[1].data() };
+    voice->processReplacing (voice.get(), channels.data(), channels.data(), 512);
+
+    EXPECT_TRUE (waitUntil ([] { return changesOutsideCalls >= 3; }));
     EXPECT_EQ (changesInsideCalls, 0);
-    EXPECT_GE (changesOutsideCalls, 2);
 }
 
 #if JUCE_LINUX // the only system where the module closes what the host has left open

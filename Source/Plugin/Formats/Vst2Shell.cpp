@@ -66,6 +66,7 @@ namespace
         {
             holdMessageThread();
             cancelPendingUpdate();
+            owedChangesPoll.stopTimer();
             OpenInstances::remove (*getAEffect());
         }
 
@@ -80,6 +81,8 @@ namespace
             effect.dispatcher = dispatch;
             effect.processReplacing = processInPieces<float, &JuceVSTWrapper::processReplacing>;
             effect.processDoubleReplacing = processInPieces<double, &JuceVSTWrapper::processDoubleReplacing>;
+            stockSetParameter = effect.setParameter;
+            effect.setParameter = setParameterAsHost;
             OpenInstances::add (effect);
             freeMessageThread();
         }
@@ -94,6 +97,16 @@ namespace
         {
             auto& wrapper = of (effect);
 
+            // Which ends the wrapper, so that nothing of it may be touched after.
+            if (opcode == Vst2::effClose)
+                return dispatcherCB (effect, opcode, index, value, pointer, option);
+
+            // While an editor is open, the host's idle calls are our message loop, which is where hosts expect us to
+            // tell of changes.
+            const auto counts = opcode != Vst2::effEditIdle;
+            wrapper.hostCallsUnderWay += counts ? 1 : 0;
+            const juce::ScopeGuard callEnded { [&wrapper, counts] { wrapper.hostCallsUnderWay -= counts ? 1 : 0; } };
+
             switch (opcode)
             {
                 case Vst2::effGetPlugCategory: return wrapper.isShell ? Vst2::kPlugCategShell : Vst2::kPlugCategEffect;
@@ -103,7 +116,6 @@ namespace
                 case Vst2::effSetBlockSize: wrapper.announceBlockSize ((int) value); break;
                 case Vst2::effMainsChanged:
                 {
-                    const HintsAfterwards hintsAfterwards;
                     const auto answer = dispatcherCB (effect, opcode, index, value, pointer, option);
                     wrapper.longestPiece = wrapper.announcedBlockSize.load(); // the scratch channels are gone
                     return answer;
@@ -114,55 +126,18 @@ namespace
             return dispatcherCB (effect, opcode, index, value, pointer, option);
         }
 
-        /** A preparation tells the host that the project has changed, by moving the parameter. MusE is not ready for
-            a parameter's change while it opens an instance, and crashes. So the changes that arise on a host's thread
-            while it prepares us are held until our part of the call is done, and then reach the host from the message
-            thread, one for each, as the optimizers' hints do. */
-        class HintsAfterwards
-        {
-        public:
-            HintsAfterwards() : outermost (current == nullptr)
-            {
-                if (outermost)
-                    current = this;
-            }
-
-            ~HintsAfterwards()
-            {
-                if (! outermost)
-                    return;
-
-                current = nullptr;
-
-                for (const auto& [wrapper, index] : changes)
-                    wrapper->owe (index);
-            }
-
-            /** False when no such call is under way on this thread. */
-            static bool hold (ShellWrapper& wrapper, int index)
-            {
-                if (current == nullptr)
-                    return false;
-
-                current->changes.emplace_back (&wrapper, index);
-                return true;
-            }
-
-        private:
-            const bool outermost;
-            std::vector<std::pair<ShellWrapper*, int>> changes; ///< the parameters' indices, in their order
-
-            static inline thread_local HintsAfterwards* current = nullptr;
-        };
-
+        /** The processor tells the host that the project has changed by moving the parameter: when the host prepares
+            it, restores it, asks for its state, and whenever it learns. MusE crashes when such a change comes before
+            it is ready for it: while it opens an instance, which ends with a preparation, or restores one, also from
+            another thread. So the changes that come while a call of the host's is under way, or before the host has
+            first processed us, wait; they reach the host from the message thread once it has and no call is under
+            way, one for each, as the optimizers' hints do during play. The host's own change of the parameter goes to
+            the stock wrapper, which does not echo it. */
         void audioProcessorParameterChanged (juce::AudioProcessor* changed, int index, float newValue) override
         {
-            if (! HintsAfterwards::hold (*this, index))
-                JuceVSTWrapper::audioProcessorParameterChanged (changed, index, newValue);
-        }
+            if (hostSetsParameter || isHostReady())
+                return JuceVSTWrapper::audioProcessorParameterChanged (changed, index, newValue);
 
-        void owe (int index)
-        {
             {
                 const std::scoped_lock lock (owedMutex);
                 owedChanges.push_back (index);
@@ -171,9 +146,23 @@ namespace
             triggerAsyncUpdate();
         }
 
-        /** Each with the parameter's value as it is now, which is what the host reads. */
-        void handleAsyncUpdate() override
+        bool isHostReady() const { return hasProcessed && hostCallsUnderWay == 0; }
+
+        static void setParameterAsHost (Vst2::AEffect* effect, Vst2::VstInt32 index, float value)
         {
+            const juce::ScopedValueSetter asHost (hostSetsParameter, true);
+            of (effect).stockSetParameter (effect, index, value);
+        }
+
+        void handleAsyncUpdate() override { giveOwedChanges(); }
+
+        /** Each with the parameter's value as it is now, which is what the host reads. Message thread. */
+        void giveOwedChanges()
+        {
+            if (! isHostReady())
+                return owedChangesPoll.startTimer (owedChangesPollMs);
+
+            owedChangesPoll.stopTimer();
             std::vector<int> owed;
 
             {
@@ -186,6 +175,13 @@ namespace
                     JuceVSTWrapper::audioProcessorParameterChanged (nullptr, index, parameter->getValue());
         }
 
+        struct Poll final : juce::Timer
+        {
+            explicit Poll (ShellWrapper& wrapperToPoll) : wrapper (wrapperToPoll) {}
+            void timerCallback() override { wrapper.giveOwedChanges(); }
+            ShellWrapper& wrapper;
+        };
+
         /** The stock wrapper copies shared and missing outputs into scratch channels of twice the block size that the
             host announced, whatever the length of the block. So it is handed pieces no longer than the announced size,
             and the host's position moves on with each piece. A host that announces no size at all gets silence.
@@ -197,6 +193,7 @@ namespace
         {
             auto& wrapper = of (effect);
             const auto numInputs = effect->numInputs, numOutputs = effect->numOutputs;
+            wrapper.hasProcessed.store (true, std::memory_order_relaxed);
 
             // The processor takes at most stereo, so the stock wrapper offers no more channels than that.
             if (std::max (numInputs, numOutputs) > OrvoDefines::maxChannels)
@@ -322,8 +319,16 @@ namespace
         int pieceOffset = 0; ///< of the piece in the host's block; the audio thread's
         int nextPlugin = 1;  ///< the shell id that the list gives next; the host's main thread
 
+        static constexpr int owedChangesPollMs = 50;
+
+        Vst2::AEffectSetParameterProc stockSetParameter = nullptr;
+        static inline thread_local bool hostSetsParameter = false;
+        std::atomic<bool> hasProcessed { false }; ///< the host, a block
+        std::atomic<int> hostCallsUnderWay { 0 }; ///< of the dispatcher but for idle calls, on any thread
+
         std::mutex owedMutex;
         std::vector<int> owedChanges; ///< the indices of the parameters, in the order of their changes
+        Poll owedChangesPoll { *this };
     };
 
     Vst2::AEffect* pluginEntryPoint (Vst2::audioMasterCallback audioMaster)
