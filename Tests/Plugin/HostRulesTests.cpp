@@ -185,6 +185,15 @@ namespace
         return cameBack;
     }
 
+    /** A copy of the origin's state that the host has prepared offline, and that has rendered 24 blocks. */
+    void renderThroughAClone (HostedProcessor& origin, HostedProcessor& clone)
+    {
+        clone.restore (origin.save());
+        clone.position = 0;
+        clone.prepare (true);
+        clone.play (24);
+    }
+
     int64 getSavedClonedFromID (HostedProcessor& instance)
     {
         const auto blob = instance.save();
@@ -307,10 +316,7 @@ TEST (RenderClones, CopyBackEveryExportAlsoWhenBlocksEndItOrTheNextBeginsOrARest
         // The blocks end the export, as some hosts tell of it; the release comes after.
         const ScopedHost hostProgram (Host::tavellBrindlowPro);
         HostedProcessor origin, clone;
-        clone.restore (origin.save());
-        clone.position = 0;
-        clone.prepare (true);
-        clone.play (24);
+        renderThroughAClone (origin, clone);
         clone.processor.setNonRealtime (false);
         clone.play (1);
         clone.processor.releaseResources();
@@ -517,12 +523,9 @@ TEST (Saving, ASaveOfTheOriginAtOnceHoldsWhatItsRenderCloneExported)
 {
     const ScopedHost hostProgram (Host::tavellBrindlowPro);
     HostedProcessor origin, clone;
-    clone.restore (origin.save());
 
     // The blocks end the export, and the clone learns from it; its release then has to leave the copy-back waiting.
-    clone.position = 0;
-    clone.prepare (true);
-    clone.play (24);
+    renderThroughAClone (origin, clone);
     comeBack (clone, true);
     ASSERT_TRUE (waitUntil ([&] { return getLoudness (clone.instance).size() == 24u; }));
 
