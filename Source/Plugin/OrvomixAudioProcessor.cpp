@@ -68,7 +68,7 @@ OrvomixAudioProcessor::OrvomixAudioProcessor (const juce::ValueTree& instanceNod
     analytics->logInstantiation (sourceType);
     analytics->logAchievementAction (Analytics::AchievementIDs::instantiation);
 
-    instance.setOnPropertyChangedRecursive ([this] { hintFromMessageThread(); }, DVT::AudioEffect::LastAudibleUpdate);
+    instance.setOnPropertyChangedRecursive ([this] { hintOfLearning(); }, DVT::AudioEffect::LastAudibleUpdate);
     liveClonedFromID = instance.getClonedFromID();
     instance.setOnPropertyChanged ([this] { liveClonedFromID = instance.getClonedFromID(); },
                                    DVT::Instance::ClonedFromID);
@@ -122,9 +122,26 @@ void OrvomixAudioProcessor::updateTrackProperties (const TrackProperties& proper
     Logger::log ("Trackname: " + properties.name);
 }
 
-/** An optimizer that holds the message lock must not call the host, which may want its message thread to answer. */
-void OrvomixAudioProcessor::hintFromMessageThread()
+void OrvomixAudioProcessor::hintOfChange()
 {
+    hostTold = true;
+    hintHostDirty();
+}
+
+void OrvomixAudioProcessor::mouseDown (const juce::MouseEvent&)
+{
+    userHasClickedInEditor = true;
+    hintOfChange();
+}
+
+/** The host needs to hear only once that the project has changed, and some make each hint a step that the user can
+    undo. So what is learned is told only where the host has heard of no change since it last asked for the state.
+    An optimizer that holds the message lock must not call the host, which may want its message thread to answer. */
+void OrvomixAudioProcessor::hintOfLearning()
+{
+    if (hostTold.exchange (true))
+        return;
+
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         hintHostDirty();
@@ -239,7 +256,7 @@ void OrvomixAudioProcessor::prepareToPlay (double sampleRate, int blockSize, boo
 
     // Outside the lock, because the host may answer by calling us.
     if (fromWrapper)
-        hintHostDirty();
+        hintOfChange();
 }
 
 void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
@@ -503,6 +520,8 @@ void OrvomixAudioProcessor::catchUpOnAllPlayStates()
 //==============================================================================
 void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Before the state is taken, so that what is learned meanwhile is told after it.
+    hostTold = false;
     StateBlob::append (getStateToSave(), destData);
 
     if (hostType != Host::tavellSondrix)

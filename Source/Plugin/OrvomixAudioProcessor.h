@@ -92,11 +92,12 @@ private:
     void updatePlayState (InstancePlayState::State);
     void processAsyncPlayStateUpdate();
     static void catchUpOnAllPlayStates();
-    void hintFromMessageThread();
+    void hintOfChange();
+    void hintOfLearning();
 
     void timerCallback() override;
     void handleAsyncUpdate() override;
-    void mouseDown (const juce::MouseEvent&) override { hintHostDirty(); }
+    void mouseDown (const juce::MouseEvent&) override;
 
     static inline std::vector<OrvomixAudioProcessor*> liveProcessors; ///< guarded by the message lock
 
@@ -120,6 +121,9 @@ private:
     MessageThreadQueue waiting { *this };
 
     std::atomic<bool> hintPending { false };
+
+    /** Since the host last asked for the state: then what has been learned since is still to be told. */
+    std::atomic<bool> hostTold { false };
 
     /** For the audio thread, which cannot look at the node. */
     std::atomic<int64> liveClonedFromID { 0 };

@@ -34,6 +34,9 @@ public:
 
     const bool noIdGiven; ///< a VST2 host has loaded the shell itself
 
+    /** In an editor that the host has opened, which shows that the host has finished loading the instance. */
+    std::atomic<bool> userHasClickedInEditor { false };
+
 private:
     struct ParmHostDirtyHinter : HostDirtyHinter
     {

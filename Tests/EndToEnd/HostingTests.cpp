@@ -230,6 +230,8 @@ TEST_P (Hosting, TheHostIsToldWhenThePluginHasLearnedSomething)
 
     EXPECT_TRUE (waitUntil ([&] { return (isVst3 ? voice.dirtyHints : voice.parameterHints) > 0; })); // of activation
 
+    // What is learned is told where nothing has been told since the last save.
+    voice.save();
     const int dirtyBefore = voice.dirtyHints;
     const auto valueBefore = parameter->getValue();
     project.play (10);

@@ -35,7 +35,10 @@ namespace
                 questions.push_back (std::to_string (opcode) + (pointer != nullptr ? (const char*) pointer : ""));
 
             if (opcode == 0)
-                ++(insideCallOnThisThread ? changesInsideCalls : changesOutsideCalls);
+            {
+                const std::scoped_lock lock (changesMutex);
+                changes.emplace_back (effect, insideCallOnThisThread);
+            }
 
             return opcode == 1 ? hostVersion : opcode == 2 ? currentId : 0;
         }
@@ -62,8 +65,10 @@ namespace
         static inline Vst2::VstIntPtr currentId, hostVersion;
         static inline std::vector<std::string> questions;
 
-        /** Of the parameter, which is how the plug-in tells that the project has changed. */
-        static inline std::atomic<int> changesInsideCalls, changesOutsideCalls;
+        /** Of the parameter, which is how the plug-in tells that the project has changed: by whom, and whether
+            inside a call of the host's on the thread that made it. */
+        static inline std::mutex changesMutex;
+        static inline std::vector<std::pair<Vst2::AEffect*, bool>> changes;
         static inline thread_local bool insideCallOnThisThread = false;
     };
 } // namespace
@@ -158,32 +163,53 @@ TEST_F (Vst2Shell, GivesTheSubPluginThatTheHostNames)
 }
 
 /** MusE crashes when a parameter's change comes before it is ready for it: while it opens an instance, which ends with
-    a preparation, or restores one, from whichever thread. */
-TEST_F (Vst2Shell, TellsTheHostThatTheProjectChangedOnlyOnceItHasProcessedAndNoCallIsUnderWay)
+    a preparation, or restores one, from whichever thread. A host takes the change inside its state request as part of
+    its save, and one after it as a change after the save. */
+TEST_F (Vst2Shell, TellsTheHostOfAChangeOnlyOnceItHasProcessedAndNoCallIsUnderWayButInsideItsSave)
 {
-    changesInsideCalls = changesOutsideCalls = 0;
-    const auto voice = load (SourceType::Voice);
-    call (voice, 0);
-    call (voice, 10, 0, 48000.0f);
-    call (voice, 11, 1024);
-
-    for (const auto active : { 1, 0, 1 })
-        call (voice, 12, active);
-
-    // The state request and the restore hint too. A restore waits for the plug-in's message thread, which would have
-    // sent whatever it had to send by then.
-    void* chunk = nullptr;
-    const auto size = call (voice, 23, 0, 0, &chunk);
-    std::string state ((const char*) chunk, (size_t) size);
-    call (voice, 24, (Vst2::VstIntPtr) state.size(), 0, state.data());
-    EXPECT_EQ (changesInsideCalls + changesOutsideCalls, 0);
+    const auto fresh = load (SourceType::Voice), played = load (SourceType::Music);
+    const auto changesOf = [] (const Effect& effect, bool inside)
+    {
+        const std::scoped_lock lock (changesMutex);
+        return std::ranges::count (changes, std::pair { effect.get(), inside });
+    };
 
     std::array<std::array<float, 512>, 2> samples {};
     std::array channels { samples[0].data(), samples[1].data() };
-    voice->processReplacing (voice.get(), channels.data(), channels.data(), 512);
 
-    EXPECT_TRUE (waitUntil ([] { return changesOutsideCalls >= 3; }));
-    EXPECT_EQ (changesInsideCalls, 0);
+    for (const auto* effect : { &fresh, &played })
+    {
+        call (*effect, 0);
+        call (*effect, 10, 0, 48000.0f);
+        call (*effect, 11, 1024);
+        call (*effect, 12, 1);
+    }
+
+    played->processReplacing (played.get(), channels.data(), channels.data(), 512);
+    EXPECT_TRUE (waitUntil ([&] { return changesOf (played, false) == 1; })); // of its preparation
+
+    // Each preparation's change waits until its call has ended and then goes to the message thread, the fresh one's
+    // first. So when the played one's arrives, the fresh one's would have too, if it did not wait for a block.
+    call (fresh, 12, 0);
+    call (fresh, 12, 1);
+    call (played, 12, 0);
+    call (played, 12, 1);
+    EXPECT_TRUE (waitUntil ([&] { return changesOf (played, false) == 2; }));
+    EXPECT_EQ (changesOf (played, true), 0);
+    EXPECT_EQ (changesOf (fresh, false) + changesOf (fresh, true), 0);
+
+    // The state request's own change comes inside it, and the state holds what waited before.
+    void* chunk = nullptr;
+    const auto size = call (fresh, 23, 0, 0, &chunk);
+    std::string state ((const char*) chunk, (size_t) size);
+    EXPECT_EQ (changesOf (fresh, true), 1);
+
+    call (fresh, 24, (Vst2::VstIntPtr) state.size(), 0, state.data());
+    call (played, 12, 0);
+    call (played, 12, 1);
+    EXPECT_TRUE (waitUntil ([&] { return changesOf (played, false) == 3; }));
+    EXPECT_EQ (changesOf (fresh, false), 0);
+    EXPECT_EQ (changesOf (fresh, true), 1);
 }
 
 #if JUCE_LINUX // the only system where the module closes what the host has left open

@@ -81,6 +81,15 @@ TEST_P (Windows, HoveringExplainsAndAClickOnAPresetChangesTheAudio)
     EXPECT_LT (archive, online - 2.0);
 }
 
+/** Some hosts give a track no block while the transport stands still, when the user edits. */
+TEST_P (Windows, AClickOnAPresetReachesAHostThatHasNeverHadItProcess)
+{
+    const int hintsBefore = project->master->parameterHints;
+    click (editor + lastPreset);
+    ASSERT_TRUE (comesToShow (Area (40, 4) + editor + lastPreset, Look (SourceType::Master).accentColor));
+    EXPECT_TRUE (waitUntil ([&] { return project->master->parameterHints > hintsBefore; }));
+}
+
 TEST_P (Windows, TheStatusWindowClosesComesBackAndStaysWithItsHost)
 {
     click (statusHome + closeButton);

@@ -71,6 +71,39 @@ TEST (DirtyHints, ComeFromActivationSavingAndAudibleChanges)
     EXPECT_EQ (quiet.numHints, 0);
 }
 
+/** Some hosts make each hint a step that the user can undo. */
+TEST (DirtyHints, TellOfWhatIsLearnedOnlyWhereTheHostHasHeardOfNoChangeSinceItsLastSave)
+{
+    HostedProcessor host;
+    auto effect = host.instance.getEffects().getChild (0);
+    ASSERT_TRUE (effect.isValid());
+    deliverPostedMessages();
+    host.numHints = 0;
+    int64 stamp = 1;
+
+    const auto learn = [&] { effect.setProperty (DVT::AudioEffect::LastAudibleUpdate, ++stamp, nullptr); };
+
+    const std::vector<std::tuple<const char*, std::function<void()>, int>> steps {
+        { "learned", learn, 1 },
+        { "learned again", learn, 0 },
+        { "saved", [&] { host.save(); }, 1 },
+        { "learned after the save", learn, 1 },
+        { "learned again", learn, 0 },
+        { "prepared", [&] { host.prepare(); }, 1 },
+        { "learned", learn, 0 },
+        { "saved", [&] { host.save(); }, 1 },
+        { "prepared", [&] { host.prepare(); }, 1 },
+        { "learned", learn, 0 },
+    };
+
+    for (const auto& [name, step, hints] : steps)
+    {
+        const int before = host.numHints;
+        step();
+        EXPECT_EQ (host.numHints - before, hints) << name;
+    }
+}
+
 TEST (DirtyHints, AlwaysMoveTheParameter)
 {
     HostedProcessor host;

@@ -13,6 +13,7 @@
 #include "Core/OrvoDefines.h"
 #include "Plugin/Formats/FrameworkUser.h"
 #include "Plugin/Formats/ProcessorFactory.h"
+#include "Plugin/Vst2ChangeTeller.h"
 
 namespace OVM
 {
@@ -54,7 +55,7 @@ namespace
         std::vector<Vst2::AEffect*> effects;
     };
 
-    class ShellWrapper final : private FrameworkUser, public JuceVSTWrapper, private juce::AsyncUpdater
+    class ShellWrapper final : private FrameworkUser, public JuceVSTWrapper
     {
     public:
         ShellWrapper (Vst2::audioMasterCallback host, std::unique_ptr<SmartAudioProcessor> newProcessor)
@@ -65,8 +66,6 @@ namespace
         ~ShellWrapper() override
         {
             holdMessageThread();
-            cancelPendingUpdate();
-            owedChangesPoll.stopTimer();
             OpenInstances::remove (*getAEffect());
         }
 
@@ -75,7 +74,9 @@ namespace
             : JuceVSTWrapper (host, juce::rawToUniquePtr (&owned)),
               isShell (owned.noIdGiven),
               name (owned.getName()),
-              processor (owned)
+              processor (owned),
+              changeTeller ([this] (int index) { tellHost (index); },
+                            [&owned] { return owned.userHasClickedInEditor.load (std::memory_order_relaxed); })
         {
             auto& effect = *getAEffect();
             effect.dispatcher = dispatch;
@@ -101,11 +102,10 @@ namespace
             if (opcode == Vst2::effClose)
                 return dispatcherCB (effect, opcode, index, value, pointer, option);
 
-            // While an editor is open, the host's idle calls are our message loop, which is where hosts expect us to
-            // tell of changes.
-            const auto counts = opcode != Vst2::effEditIdle;
-            wrapper.hostCallsUnderWay += counts ? 1 : 0;
-            const juce::ScopeGuard callEnded { [&wrapper, counts] { wrapper.hostCallsUnderWay -= counts ? 1 : 0; } };
+            using Call = Vst2ChangeTeller::Call;
+            const Call call (wrapper.changeTeller, opcode == Vst2::effEditIdle   ? Call::Kind::idle
+                                                   : opcode == Vst2::effGetChunk ? Call::Kind::stateRequest
+                                                                                 : Call::Kind::other);
 
             switch (opcode)
             {
@@ -126,61 +126,24 @@ namespace
             return dispatcherCB (effect, opcode, index, value, pointer, option);
         }
 
-        /** The processor tells the host that the project has changed by moving the parameter: when the host prepares
-            it, restores it, asks for its state, and whenever it learns. MusE crashes when such a change comes before
-            it is ready for it: while it opens an instance, which ends with a preparation, or restores one, also from
-            another thread. So the changes that come while a call of the host's is under way, or before the host has
-            first processed us, wait; they reach the host from the message thread once it has and no call is under
-            way, one for each, as the optimizers' hints do during play. The host's own change of the parameter goes to
-            the stock wrapper, which does not echo it. */
-        void audioProcessorParameterChanged (juce::AudioProcessor* changed, int index, float newValue) override
+        /** The processor tells the host that the project has changed by moving the parameter. */
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
         {
-            if (hostSetsParameter || isHostReady())
-                return JuceVSTWrapper::audioProcessorParameterChanged (changed, index, newValue);
-
-            {
-                const std::scoped_lock lock (owedMutex);
-                owedChanges.push_back (index);
-            }
-
-            triggerAsyncUpdate();
+            changeTeller.change (index);
         }
 
-        bool isHostReady() const { return hasProcessed && hostCallsUnderWay == 0; }
+        /** With the parameter's value as it is now, which is what the host reads. */
+        void tellHost (int index)
+        {
+            if (const auto* parameter = processor.getParameters()[index])
+                JuceVSTWrapper::audioProcessorParameterChanged (nullptr, index, parameter->getValue());
+        }
 
         static void setParameterAsHost (Vst2::AEffect* effect, Vst2::VstInt32 index, float value)
         {
-            const juce::ScopedValueSetter asHost (hostSetsParameter, true);
+            const Vst2ChangeTeller::HostSetsParameter asHost;
             of (effect).stockSetParameter (effect, index, value);
         }
-
-        void handleAsyncUpdate() override { giveOwedChanges(); }
-
-        /** Each with the parameter's value as it is now, which is what the host reads. Message thread. */
-        void giveOwedChanges()
-        {
-            if (! isHostReady())
-                return owedChangesPoll.startTimer (owedChangesPollMs);
-
-            owedChangesPoll.stopTimer();
-            std::vector<int> owed;
-
-            {
-                const std::scoped_lock lock (owedMutex);
-                std::swap (owed, owedChanges);
-            }
-
-            for (const auto index : owed)
-                if (const auto* parameter = processor.getParameters()[index])
-                    JuceVSTWrapper::audioProcessorParameterChanged (nullptr, index, parameter->getValue());
-        }
-
-        struct Poll final : juce::Timer
-        {
-            explicit Poll (ShellWrapper& wrapperToPoll) : wrapper (wrapperToPoll) {}
-            void timerCallback() override { wrapper.giveOwedChanges(); }
-            ShellWrapper& wrapper;
-        };
 
         /** The stock wrapper copies shared and missing outputs into scratch channels of twice the block size that the
             host announced, whatever the length of the block. So it is handed pieces no longer than the announced size,
@@ -193,7 +156,7 @@ namespace
         {
             auto& wrapper = of (effect);
             const auto numInputs = effect->numInputs, numOutputs = effect->numOutputs;
-            wrapper.hasProcessed.store (true, std::memory_order_relaxed);
+            wrapper.changeTeller.hostHasProcessed();
 
             // The processor takes at most stereo, so the stock wrapper offers no more channels than that.
             if (std::max (numInputs, numOutputs) > OrvoDefines::maxChannels)
@@ -319,16 +282,8 @@ namespace
         int pieceOffset = 0; ///< of the piece in the host's block; the audio thread's
         int nextPlugin = 1;  ///< the shell id that the list gives next; the host's main thread
 
-        static constexpr int owedChangesPollMs = 50;
-
         Vst2::AEffectSetParameterProc stockSetParameter = nullptr;
-        static inline thread_local bool hostSetsParameter = false;
-        std::atomic<bool> hasProcessed { false }; ///< the host, a block
-        std::atomic<int> hostCallsUnderWay { 0 }; ///< of the dispatcher but for idle calls, on any thread
-
-        std::mutex owedMutex;
-        std::vector<int> owedChanges; ///< the indices of the parameters, in the order of their changes
-        Poll owedChangesPoll { *this };
+        Vst2ChangeTeller changeTeller;
     };
 
     Vst2::AEffect* pluginEntryPoint (Vst2::audioMasterCallback audioMaster)

@@ -1,0 +1,98 @@
+// What a VST2 host hears of the parameter's changes, with which the processor tells it that the project has changed:
+// when, and on which thread. Any thread; what has to wait is told from the message thread.
+#pragma once
+
+#include "Core/Juce.h"
+
+namespace OVM
+{
+/** Some hosts crash on a change that comes before they are ready for it: while they open an instance, which ends with a
+    preparation, or restore one, also on another thread than ours. So a change is told at once only when the host
+    has shown that it is ready, by processing a block or by opening an editor in which the user has clicked, and no
+    call of its is under way. The others wait and are told from the message thread, one for each, once that holds.
+
+    Two kinds go through at once. The change inside a state request, on its thread: a host that takes it there takes
+    it as part of its save, and the project it has just saved stays unmodified. The changes that waited until then go
+    with it, since the state that the host gets holds them. And the host's own change of the parameter, which the
+    framework does not echo to it anyway.
+*/
+class Vst2ChangeTeller : private juce::AsyncUpdater
+{
+public:
+    /** Passes the change of the parameter with this index to the host. */
+    using Tell = std::function<void (int parameterIndex)>;
+
+    /** `userHasClicked`: whether the user has clicked in an editor of the instance's. Any thread. */
+    Vst2ChangeTeller (Tell, std::function<bool()> userHasClicked);
+
+    /** Message thread, or a holder of its lock. */
+    ~Vst2ChangeTeller() override;
+
+    /** Spans one call of the host's, on the thread that makes it. */
+    class Call
+    {
+    public:
+        /** Idle calls do not count: while an editor is open they are our message loop, which is where hosts expect
+            to hear of changes. */
+        enum class Kind
+        {
+            other,
+            idle,
+            stateRequest
+        };
+
+        Call (Vst2ChangeTeller&, Kind);
+        ~Call();
+
+    private:
+        Vst2ChangeTeller& teller;
+        const Kind kind;
+        Vst2ChangeTeller* const outerStateRequest;
+
+        JUCE_DECLARE_NON_COPYABLE (Call)
+    };
+
+    /** Spans the host's own change of a parameter. */
+    struct HostSetsParameter : juce::ScopedValueSetter<bool>
+    {
+        HostSetsParameter() : ScopedValueSetter (hostSetsParameter, true) {}
+    };
+
+    /** The host has processed a block. Audio thread. */
+    void hostHasProcessed() { processed.store (true, std::memory_order_relaxed); }
+
+    /** The processor has changed the parameter. Any thread. */
+    void change (int parameterIndex);
+
+    /** Whether a change would be told at once on a thread that is not inside a call. Any thread. */
+    bool isHostReady() const;
+
+private:
+    void handleAsyncUpdate() override { tellWaiting(); }
+    void tellWaiting();
+
+    struct Poll final : juce::Timer
+    {
+        explicit Poll (Vst2ChangeTeller& owner) : teller (owner) {}
+        void timerCallback() override { teller.tellWaiting(); }
+        Vst2ChangeTeller& teller;
+    };
+
+    static constexpr int pollMs = 50;
+
+    const Tell tell;
+    const std::function<bool()> userHasClicked;
+    std::atomic<bool> processed { false };
+    std::atomic<int> callsUnderWay { 0 }; ///< but idle calls, on any thread
+
+    static inline thread_local bool hostSetsParameter = false;
+    static inline thread_local Vst2ChangeTeller* stateRequestOnThisThread = nullptr;
+
+    std::mutex waitingMutex;
+    std::vector<int> waiting; ///< the indices of the parameters, in the order of their changes
+    std::atomic<int> numWaiting { 0 };
+    Poll poll { *this };
+
+    JUCE_DECLARE_NON_COPYABLE (Vst2ChangeTeller)
+};
+} // namespace OVM
