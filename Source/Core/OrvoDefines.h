@@ -37,6 +37,9 @@ struct IOData
 
     /** The host's transport stands still, or may: what it sends then belongs to no place on the timeline. */
     bool standingStill = false;
+
+    /** The samples just before these that were sent as standing still, but went on into them: learned now. */
+    int wentOnBefore = 0;
 };
 
 extern const juce::String LatencySettingKey;

@@ -58,6 +58,9 @@ void Orvo::process (const OrvoDefines::IOData& io)
     jassert (io.numSamples <= maxBlockSamples);
     const auto numInputs = (size_t) io.numInputChannels;
 
+    if (io.wentOnBefore > 0 && ! io.standingStill)
+        analyzeWhatWentOn (io);
+
     if (std::abs (lastPosition + lastNumSamples - io.position) > longestDriftInBlocks * lastNumSamples)
         for (auto& ring : inputRings)
             ring.clear();
@@ -84,6 +87,29 @@ void Orvo::process (const OrvoDefines::IOData& io)
 
     const std::scoped_lock lock (currentBlockMutex);
     currentBlock = { io.position - getLatency(), io.position, inputDb, outputDb, actuators.getReduction() };
+}
+
+/** The rings still hold the samples before these, which were not analysed: they are placed just before them. */
+void Orvo::analyzeWhatWentOn (const OrvoDefines::IOData& io)
+{
+    const auto numSamples = std::min (io.wentOnBefore, maxBlockSamples);
+    PerChannel<std::array<float, analysisBlockSamples>> samples;
+    auto earlier = io;
+
+    for (int done = 0; done < numSamples; done += earlier.numSamples)
+    {
+        earlier.numSamples = std::min (analysisBlockSamples, numSamples - done);
+        earlier.position = io.position - numSamples + done;
+
+        for (size_t channel = 0; channel < (size_t) io.numInputChannels; ++channel)
+        {
+            inputRings[channel].get (numSamples - done - earlier.numSamples, samples[channel].data(),
+                                     earlier.numSamples);
+            earlier.in[channel] = samples[channel].data();
+        }
+
+        analyzeCompleteBlocks (earlier);
+    }
 }
 
 /** Where the samples do not go on from the staged ones, as after a jump or standing still, the analysis starts afresh

@@ -47,14 +47,18 @@ public:
     void finishPendingUpdates() { brains.finishPendingUpdates(); }
 
     /** What the ended exports from that place on and the export that runs have analysed, and is not yet written: for
-        a save that cannot wait for it. Any thread. */
-    auto copyUnwritten (juce::uint64 firstPlace) { return sensors.copyUnwritten (firstPlace); }
+        a save that cannot wait for it. With an end place, of the ended exports before it only. Any thread. */
+    auto copyUnwritten (juce::uint64 firstPlace, std::optional<juce::uint64> endPlace = {})
+    {
+        return sensors.copyUnwritten (firstPlace, endPlace);
+    }
 
 private:
     template <typename T>
     using PerChannel = std::array<T, OrvoDefines::maxChannels>;
 
     int64 getTrackLatency() const;
+    void analyzeWhatWentOn (const OrvoDefines::IOData&);
     void analyzeCompleteBlocks (const OrvoDefines::IOData&);
     void updateCurrentDataTree();
     void updateSampleRate();

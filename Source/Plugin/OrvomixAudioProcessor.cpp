@@ -74,6 +74,7 @@ OrvomixAudioProcessor::OrvomixAudioProcessor (const juce::ValueTree& instanceNod
                                    DVT::Instance::ClonedFromID);
 
     startTimer (playStateIntervalMs);
+    const std::scoped_lock lock (liveProcessorsMutex);
     liveProcessors.push_back (this);
 }
 
@@ -89,7 +90,11 @@ OrvomixAudioProcessor::~OrvomixAudioProcessor()
     // What an export that was running has still to hand over goes with the instance.
     numLessonsWaiting -= waiting.withWaitingSteps ([] (const MessageThreadQueue::Steps& steps)
                                                    { return (int) std::ranges::count_if (steps, teaches); });
-    std::erase (liveProcessors, this);
+
+    {
+        const std::scoped_lock listLock (liveProcessorsMutex);
+        std::erase (liveProcessors, this);
+    }
 
     if (auto* editor = dynamic_cast<OrvomixAudioProcessorEditor*> (getActiveEditor()))
     {
@@ -191,14 +196,15 @@ void OrvomixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     const auto transport = getPlayHead() != nullptr ? getPlayHead()->getPosition() : juce::nullopt;
     jassert (transport.hasValue());
-    const auto [position, standingStill] = smoother.place (transport, numSamples, processingOffline);
+    const auto [position, standingStill, wentOnBefore] = smoother.place (transport, numSamples, processingOffline);
 
     const auto capacity = inputCopy.getNumSamples() > 0 ? inputCopy.getNumSamples() : Orvo::maxBlockSamples;
     const auto pieceSamples = OrvoDefines::getPieceSamples (numSamples, capacity);
     bypassDelay->listen (buffer);
 
     for (int offset = 0; offset < numSamples; offset += pieceSamples)
-        processPiece (buffer, offset, std::min (pieceSamples, numSamples - offset), position + offset, standingStill);
+        processPiece (buffer, offset, std::min (pieceSamples, numSamples - offset), position + offset, standingStill,
+                      offset == 0 ? wentOnBefore : 0);
 }
 
 void OrvomixAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -208,7 +214,7 @@ void OrvomixAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
 }
 
 void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int offset, int numSamples, int64 position,
-                                          bool standingStill)
+                                          bool standingStill, int wentOnBefore)
 {
     const auto numChannels = std::min (buffer.getNumChannels(), OrvoDefines::maxChannels);
 
@@ -218,7 +224,8 @@ void OrvomixAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int 
                              .numInputChannels =
                                  std::min ({ numChannels, inputCopy.getNumChannels(), getTotalNumInputChannels() }),
                              .numOutputChannels = std::min (numChannels, getTotalNumOutputChannels()),
-                             .standingStill = standingStill };
+                             .standingStill = standingStill,
+                             .wentOnBefore = wentOnBefore };
 
     for (int channel = 0; channel < io.numInputChannels; ++channel)
     {
@@ -303,6 +310,7 @@ bool OrvomixAudioProcessor::endExport()
                         {
                             ended = engine->endExport (place);
 
+                            // Counted before it is marked: the play states that follow it wait for it.
                             if (ended)
                             {
                                 ++numLessonsWaiting;
@@ -502,7 +510,7 @@ void OrvomixAudioProcessor::processAsyncPlayStateUpdate()
     // Until all that the exports of all instances have taught is in the tree, what follows an export's end waits: the
     // status window would hear that an instance plays in real time again, and take what the export teaches for no part
     // of it.
-    for (const auto& entry : playStateFifo.pop (numLessonsWaiting > 0))
+    for (const auto& entry : playStateFifo.pop (numLessonsWaiting))
         instance.updatePlayState (entry);
 }
 
@@ -545,37 +553,82 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
             messageThreadHeld = true;
     }
 
-    return waiting.withWaitingSteps (
-        [this] (const MessageThreadQueue::Steps& steps)
-        {
-            const auto isRestore = [] (const Step& step)
-            { return step.kind == Kind::restore && step.stored.isValid(); };
-            const auto newest = std::find_if (steps.rbegin(), steps.rend(), isRestore);
-            const auto after = std::span (newest.base(), steps.end());
+    // What is still to be copied back, read before this instance's own waiting work: a copy-back that is done
+    // meanwhile is in this instance's mirror by then.
+    const auto copiesBack = numLessonsWaiting > 0 ? getWaitingCopiesBack() : std::vector<juce::ValueTree>();
 
-            auto state = cacher->getCopyOfCache();
+    return waiting.withWaitingSteps ([&] (const MessageThreadQueue::Steps& steps)
+                                     { return getStateToBe (steps, {}, copiesBack); });
+}
 
-            if (newest != steps.rend())
+/** Without the message lock, the states that the render clones' waiting copy-backs will give their origins. */
+std::vector<juce::ValueTree> OrvomixAudioProcessor::getWaitingCopiesBack()
+{
+    std::vector<juce::ValueTree> copies;
+    const std::scoped_lock lock (liveProcessorsMutex);
+
+    for (auto* processor : liveProcessors)
+    {
+        if (processor == this)
+            continue;
+
+        auto copy = processor->waiting.withWaitingSteps (
+            [processor] (const MessageThreadQueue::Steps& steps)
             {
-                auto restored = newest->stored.createCopy();
+                // The newest, which carries what the ones before it carry.
+                const auto isCopyBack = [] (const Step& step) { return step.kind == Kind::copyBack; };
+                const auto newest = std::find_if (steps.rbegin(), steps.rend(), isCopyBack);
 
-                if (! restored.getChildWithName (DVT::Instance::ChannelInfo).isValid())
-                    restored.addChild (state.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
+                if (newest == steps.rend())
+                    return juce::ValueTree();
 
-                state = restored;
-            }
+                return processor->getStateToBe (std::span (steps.begin(), std::prev (newest.base())), newest->place,
+                                                {});
+            });
 
-            if (std::ranges::any_of (after, [] (const Step& step) { return step.kind == Kind::detach; }))
-                InstanceDVT (state).clonedFromID = 0;
+        if (copy.isValid())
+            copies.push_back (std::move (copy));
+    }
 
-            // A restore replaces what the exports before it have analysed.
-            const auto firstExport = newest != steps.rend() ? newest->place + 1 : 0;
+    return copies;
+}
 
-            for (const auto& [type, blocks] : engine->copyUnwritten (firstExport))
-                AnalysisModuleDVTWriter::addToCopy (state, type, blocks);
+/** The node as the steps will leave it, up to the end place if one is given; with what the copies that the render
+    clones of this instance will copy back bring into it. */
+juce::ValueTree OrvomixAudioProcessor::getStateToBe (std::span<const Step> steps, std::optional<juce::uint64> endPlace,
+                                                     const std::vector<juce::ValueTree>& copiesBack)
+{
+    const auto isRestore = [] (const Step& step) { return step.kind == Kind::restore && step.stored.isValid(); };
+    const auto newest = std::find_if (steps.rbegin(), steps.rend(), isRestore);
+    const auto after = std::span (newest.base(), steps.end());
 
-            return state;
-        });
+    auto state = cacher->getCopyOfCache();
+
+    if (newest != steps.rend())
+    {
+        auto restored = newest->stored.createCopy();
+
+        if (! restored.getChildWithName (DVT::Instance::ChannelInfo).isValid())
+            restored.addChild (state.getChildWithName (DVT::Instance::ChannelInfo).createCopy(), 0, nullptr);
+
+        state = restored;
+    }
+
+    if (std::ranges::any_of (after, [] (const Step& step) { return step.kind == Kind::detach; }))
+        InstanceDVT (state).clonedFromID = 0;
+
+    // As applyCopyBack() will make it, keeping this instance's identity.
+    for (const auto& copy : copiesBack)
+        if (InstanceDVT (copy).getClonedFromID() == InstanceDVT (state).getID())
+            InstanceDVTNoFields (state).restore (copy.createCopy(), true);
+
+    // A restore replaces what the exports before it have analysed.
+    const auto firstExport = newest != steps.rend() ? newest->place + 1 : 0;
+
+    for (const auto& [type, blocks] : engine->copyUnwritten (firstExport, endPlace))
+        AnalysisModuleDVTWriter::addToCopy (state, type, blocks);
+
+    return state;
 }
 
 void OrvomixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -1,6 +1,6 @@
 // One instance as the host sees it: owns the instance's node and its engine. The host's threads.
-// Lock order: engineMutex, then the message lock, then the queue of what waits for the message thread, then a mirror's
-// mutexes.
+// Lock order: engineMutex, then the message lock, then the list of live processors, then the queue of what waits for
+// the message thread, then a mirror's mutexes.
 #pragma once
 
 #include "Core/Host.h"
@@ -63,7 +63,8 @@ public:
 private:
     using Step = MessageThreadQueue::Step;
 
-    void processPiece (juce::AudioBuffer<float>&, int offset, int numSamples, int64 position, bool standingStill);
+    void processPiece (juce::AudioBuffer<float>&, int offset, int numSamples, int64 position, bool standingStill,
+                       int wentOnBefore);
 
     enum class Caller
     {
@@ -87,6 +88,9 @@ private:
     void applyHandOver (juce::uint64 place);
 
     juce::ValueTree getStateToSave();
+    std::vector<juce::ValueTree> getWaitingCopiesBack();
+    juce::ValueTree getStateToBe (std::span<const Step> waitingSteps, std::optional<juce::uint64> endPlace,
+                                  const std::vector<juce::ValueTree>& copiesBack);
     void settleIdentity (juce::ValueTree& stored, const MessageThreadQueue::Steps& waiting);
 
     void updatePlayState (InstancePlayState::State);
@@ -99,7 +103,10 @@ private:
     void handleAsyncUpdate() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    static inline std::vector<OrvomixAudioProcessor*> liveProcessors; ///< guarded by the message lock
+    /** Changes under the message lock and its own mutex, so that either suffices to read it: a save without the
+        message lock reads the render clones' copy-backs that wait. Taken before a processor's queue. */
+    static inline std::vector<OrvomixAudioProcessor*> liveProcessors;
+    static inline std::mutex liveProcessorsMutex;
 
     /** The hand-overs and copy-backs of all instances that wait for the message thread, so that a save can tell
         whether it has to wait for them. */

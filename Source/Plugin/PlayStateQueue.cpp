@@ -27,15 +27,17 @@ void PlayStateQueue::push (InstancePlayState::State state)
 void PlayStateQueue::markExportEnd()
 {
     const std::scoped_lock lock (mutex);
-    exportEndAt = entries.size();
+
+    if (! exportEndAt.has_value())
+        exportEndAt = entries.size();
 }
 
-PlayStateQueue::Entries PlayStateQueue::pop (bool holdBackAfterExportEnd)
+PlayStateQueue::Entries PlayStateQueue::pop (const std::atomic<int>& numHandOversWaiting)
 {
     auto popped = makeEntries();
     const std::scoped_lock lock (mutex);
 
-    if (! holdBackAfterExportEnd || ! exportEndAt.has_value())
+    if (numHandOversWaiting <= 0 || ! exportEndAt.has_value())
     {
         entries.swap (popped);
         exportEndAt.reset();

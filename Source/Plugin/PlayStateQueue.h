@@ -15,13 +15,17 @@ public:
 
     void push (InstancePlayState::State);
 
-    /** What is pushed from now on is about the time after an export's end. */
+    /** What is pushed from now on is about the time after an export's end. An end that follows another before the
+        queue has been read out in full leaves the first one's place: what follows the first waits for its hand-over
+        too. */
     void markExportEnd();
 
-    /** Oldest first. With `holdBackAfterExportEnd`, only what came before the last export's end: the status window
-        must not hear that an instance plays in real time again before the export's analysis has been handed over,
-        or it takes what that teaches for no part of the export. */
-    Entries pop (bool holdBackAfterExportEnd);
+    /** Oldest first. While hand-overs wait, only what came before the first export's end that has not been read: the
+        status window must not hear that an instance plays in real time again before the export's analysis has been
+        handed over, or it takes what that teaches for no part of the export. The count is read under the queue's
+        lock, and an end is counted before it is marked, so an end that comes meanwhile is either not yet marked,
+        with all that has been pushed, or held back. */
+    Entries pop (const std::atomic<int>& numHandOversWaiting);
 
     /** The state pushed last, which the instance's node has once the queue is read. */
     InstancePlayState::State getNewest() const { return newest; }
@@ -31,7 +35,8 @@ private:
 
     std::mutex mutex;
     Entries entries = makeEntries();
-    std::optional<size_t> exportEndAt; ///< the index in `entries` of the first entry after the last export's end
+    std::optional<size_t>
+        exportEndAt; ///< the index in `entries` of the first entry after the first unread export's end
     std::atomic<InstancePlayState::State> newest { InstancePlayState::Initial };
 };
 } // namespace OVM

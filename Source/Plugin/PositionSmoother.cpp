@@ -28,14 +28,20 @@ PositionSmoother::Placed PositionSmoother::place (const juce::Optional<juce::Aud
     const auto mayStandStill = transport.hasValue() && ! playing && ! offline && ! hostTellsOfPlay && ! goesOn;
     lastReportedPosition = reported;
 
+    // An export's block that stands where the one before it did may be its first: an export that begins where the
+    // transport stood, from a host that does not say that it plays. Only the next block shows whether it went on.
+    const auto wentOn = std::exchange (stoodStillOffline, offline && standingStill) && offline && ! standingStill
+                        && ! playing && goesOn;
+
     // Play that follows standing still starts where the host says, however near that is to where the transport stood:
     // nothing ran on in between.
     const auto wasStandingStill = std::exchange (stoodStill, standingStill || mayStandStill);
     const auto predicted = lastPosition + lastNumSamples;
     const auto smooth = ! stoodStill && ! wasStandingStill && isJitter (reported - predicted);
 
+    const auto wentOnBefore = wentOn ? lastNumSamples : 0;
     lastPosition = smooth ? predicted : reported;
     lastNumSamples = numSamples;
-    return { lastPosition, stoodStill };
+    return { lastPosition, stoodStill, wentOnBefore };
 }
 } // namespace OVM

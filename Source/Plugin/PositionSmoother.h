@@ -15,6 +15,10 @@ public:
 
         /** What the host sends then belongs to no place on the timeline, and is not to be learned. */
         bool standingStill = false;
+
+        /** The samples just before this block that were taken as standing still, and go on into it: the first block
+            of an export that begins where the transport stood, to be learned now. */
+        int wentOnBefore = 0;
     };
 
     /** Without a transport, a block is placed as if the host had said 0, and that it plays. */
@@ -23,6 +27,6 @@ public:
 private:
     int64 lastPosition = 0, lastReportedPosition = -1;
     int lastNumSamples = 0;
-    bool hostTellsOfPlay = false, stoodStill = false; ///< the last block
+    bool hostTellsOfPlay = false, stoodStill = false, stoodStillOffline = false; ///< the last block
 };
 } // namespace OVM

@@ -121,7 +121,8 @@ void AudioAnalyzer::pushQueueToTree()
     write (blocks, false);
 }
 
-std::vector<AudioAnalyzer::SharedBlocks> AudioAnalyzer::copyUnwritten (juce::uint64 firstPlace) const
+std::vector<AudioAnalyzer::SharedBlocks> AudioAnalyzer::copyUnwritten (juce::uint64 firstPlace,
+                                                                       std::optional<juce::uint64> endPlace) const
 {
     std::vector<SharedBlocks> unwritten;
     unwritten.reserve (reservedEndedExports + 1);
@@ -132,12 +133,12 @@ std::vector<AudioAnalyzer::SharedBlocks> AudioAnalyzer::copyUnwritten (juce::uin
         const std::scoped_lock lock (mutex, endedMutex);
 
         for (const auto& endedExport : ended)
-            if (endedExport.place >= firstPlace)
+            if (endedExport.place >= firstPlace && endedExport.place < endPlace.value_or (endedExport.place + 1))
                 unwritten.push_back (endedExport.blocks);
 
         // What real-time play has queued is written within moments, unless it waits behind what was just copied.
-        // A copy: of an export that runs, or of a few blocks of play.
-        if (nonRealtime || ! unwritten.empty())
+        // A copy: of an export that runs, or of a few blocks of play. Both come after every ended export.
+        if ((nonRealtime || ! unwritten.empty()) && ! endPlace.has_value())
             running = queue;
     }
 

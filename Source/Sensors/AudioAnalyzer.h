@@ -36,8 +36,9 @@ public:
     using SharedBlocks = std::shared_ptr<const std::vector<AnalysisBlockDVT::Block>>;
 
     /** What the ended exports from that place on, and the export that runs, have analysed and not yet written; with
-        no ended export to give, nothing of real-time play. Oldest first, for a save that cannot wait for them. */
-    std::vector<SharedBlocks> copyUnwritten (juce::uint64 firstPlace) const;
+        no ended export to give, nothing of real-time play. Oldest first, for a save that cannot wait for them. With
+        an end place, only the ended exports before it: what the instance has when the step of that place is done. */
+    std::vector<SharedBlocks> copyUnwritten (juce::uint64 firstPlace, std::optional<juce::uint64> endPlace) const;
 
     AnalysisModuleType::Type getModuleType() const { return moduleType; }
 

@@ -61,7 +61,7 @@ void OrvoSensors::dropExport (juce::uint64 place)
 /** Under the mutex, so that a restore's rebuild, which hands what is unwritten over to the new analyzers, comes before
     or after: the audio thread waits only while the blocks of an export that runs are copied. */
 std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>>
-OrvoSensors::copyUnwritten (juce::uint64 firstPlace)
+OrvoSensors::copyUnwritten (juce::uint64 firstPlace, std::optional<juce::uint64> endPlace)
 {
     std::vector<std::pair<AnalysisModuleType::Type, std::vector<AudioAnalyzer::SharedBlocks>>> shared;
 
@@ -69,7 +69,7 @@ OrvoSensors::copyUnwritten (juce::uint64 firstPlace)
         const std::scoped_lock lock (mutex);
 
         for (const auto& analyzer : analyzers)
-            shared.emplace_back (analyzer->getModuleType(), analyzer->copyUnwritten (firstPlace));
+            shared.emplace_back (analyzer->getModuleType(), analyzer->copyUnwritten (firstPlace, endPlace));
     }
 
     std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>> unwritten;

@@ -40,9 +40,9 @@ public:
     void dropExport (juce::uint64 place);
 
     /** What each analyzer has not yet written of the ended exports from that place on and of the export that runs,
-        oldest first. Any thread. */
+        oldest first; with an end place, of the ended exports before it only. Any thread. */
     std::vector<std::pair<AnalysisModuleType::Type, std::vector<AnalysisBlockDVT::Block>>>
-    copyUnwritten (juce::uint64 firstPlace);
+    copyUnwritten (juce::uint64 firstPlace, std::optional<juce::uint64> endPlace = {});
 
     /** Writes now what the timers would write next. Needs the message lock. */
     void flushRealtimeAnalysis();

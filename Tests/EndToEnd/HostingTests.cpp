@@ -239,6 +239,36 @@ TEST_P (Hosting, TheHostIsToldWhenThePluginHasLearnedSomething)
         waitUntil ([&] { return isVst3 ? voice.dirtyHints > dirtyBefore : parameter->getValue() != valueBefore; }));
 }
 
+TEST_P (Hosting, AnExportThatBeginsWhereTheTransportStoodLearnsItsFirstBlock)
+{
+    constexpr int block = 1024, length = 8 * block;
+
+    // From a host that never says that it plays, after blocks that stand still there.
+    for (const int64 stoodAt : { 0, block })
+    {
+        const auto voice = module.createInstance (SourceType::Voice);
+        voice->prepare ({ .blockSize = block });
+
+        for (int i = 0; i < 4; ++i)
+        {
+            auto stillness = Lab::silence (2, block);
+            voice->process (stillness, stoodAt, false);
+        }
+
+        voice->prepare ({ .blockSize = block, .offline = true });
+        auto audio = noise (2, length, -20);
+
+        for (int done = 0; done < length; done += block)
+        {
+            Lab::Audio piece (audio.getArrayOfWritePointers(), 2, done, block);
+            voice->process (piece, stoodAt + done, false);
+        }
+
+        voice->prepare ({ .blockSize = block });
+        EXPECT_TRUE (waitUntil ([&] { return hasHeard (*voice, stoodAt, length / analysisBlock); })) << stoodAt;
+    }
+}
+
 TEST_P (Hosting, PlayThatStartsBeforeTheTimelineStaysInStepWithIt)
 {
     constexpr int block = 1024, preroll = 8 * block, length = 24 * block;

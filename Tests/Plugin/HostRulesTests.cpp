@@ -467,6 +467,29 @@ TEST (PlayStates, EachExportIsLearnedInItsOwnPlaceAmongTheRestoresWhileTheMessag
     }
 }
 
+TEST (PlayStates, NothingThatFollowsAnExportsEndIsHeardBeforeItsAnalysisIsInTheTree)
+{
+    HostedProcessor host;
+    std::vector<std::pair<State, size_t>> heard; // with the number of blocks learned by then
+    host.instance.setOnPropertyChanged (
+        [&] { heard.emplace_back (host.getPlayState(), getLoudness (host.instance).size()); },
+        DVT::Instance::PlayState);
+
+    // A second export ends before the message thread has handed the first over.
+    EXPECT_TRUE (callWhileMessageThreadIsHeld (
+        [&]
+        {
+            exportAndComeBack (host, 24, false);
+            exportAndComeBack (host, 10, false);
+        }));
+
+    const std::vector<std::pair<State, size_t>> expected { { Prepare, 1 },  { ProcessNonRealTime, 1 },  { Release, 1 },
+                                                           { Prepare, 24 }, { ProcessNonRealTime, 24 }, { Release, 24 },
+                                                           { Prepare, 24 } };
+    EXPECT_TRUE (waitUntil ([&] { return heard.size() >= expected.size(); }));
+    EXPECT_EQ (heard, expected);
+}
+
 TEST (Saving, ASaveAtOnceAfterAnExportHoldsWhatItTaughtAsTheWaitingStepsWillLeaveIt)
 {
     const auto otherProject = projectWithoutAnalysis();
@@ -526,53 +549,85 @@ static juce::ValueTree readSavedEffects (const juce::MemoryBlock& blob)
 
 TEST (Saving, ASaveAtOnceHoldsTheCurvesThatTheVoicesExportTaughtTheMusic)
 {
-    HostedProcessor voice (SourceType::Voice), music (SourceType::Music);
-
-    for (auto* host : { &voice, &music })
+    for (const auto endedByBlocks : { false, true })
     {
-        host->position = 0;
-        host->prepare (true);
-        host->play (200);
-    }
+        HostedProcessor voice (SourceType::Voice), music (SourceType::Music);
 
-    // The music comes back first, and learns from its own export alone. Then the voice, whose analysis waits for the
-    // message thread, which the host holds.
-    music.processor.releaseResources();
-    music.prepare();
-    const auto musicBefore = readSavedEffects (music.save());
-    EXPECT_TRUE (callWhileMessageThreadIsHeld (
-        [&]
+        for (auto* host : { &voice, &music })
         {
-            voice.processor.releaseResources();
-            voice.prepare();
-        }));
+            host->position = 0;
+            host->prepare (true);
+            host->play (200);
+        }
 
-    // The host asks for each state in turn.
-    voice.save();
-    EXPECT_FALSE (readSavedEffects (music.save()).isEquivalentTo (musicBefore));
+        // The music comes back first, and learns from its own export alone. Then the voice, whose analysis waits for
+        // the message thread.
+        music.processor.releaseResources();
+        music.prepare();
+        const auto musicBefore = readSavedEffects (music.save());
+
+        if (endedByBlocks)
+        {
+            // On the host's audio thread, which leaves the hand-over to the timer. It has not come round yet when the
+            // host saves the music alone, so the music's save does the voice's waiting work.
+            auto ended = std::async (std::launch::async, [&] { comeBack (voice, true); });
+            ASSERT_EQ (ended.wait_for (std::chrono::minutes (1)), std::future_status::ready);
+        }
+        else
+        {
+            // The host holds the message thread while it comes back, and asks for each state in turn.
+            EXPECT_TRUE (callWhileMessageThreadIsHeld (
+                [&]
+                {
+                    voice.processor.releaseResources();
+                    voice.prepare();
+                }));
+
+            voice.save();
+        }
+
+        EXPECT_FALSE (readSavedEffects (music.save()).isEquivalentTo (musicBefore)) << endedByBlocks;
+    }
 }
 
 TEST (Saving, ASaveOfTheOriginAtOnceHoldsWhatItsRenderCloneExported)
 {
     const ScopedHost hostProgram (Host::tavellBrindlowPro);
-    HostedProcessor origin, clone;
 
-    // The blocks end the export, and the clone learns from it; its release then has to leave the copy-back waiting.
-    renderThroughAClone (origin, clone);
-    comeBack (clone, true);
-    ASSERT_TRUE (waitUntil ([&] { return getLoudness (clone.instance).size() == 24u; }));
-
-    // The host saves the origin on another thread of its own, while it still holds the message thread.
-    std::future<juce::MemoryBlock> saved;
-    EXPECT_TRUE (callWhileMessageThreadIsHeld (
-        [&]
+    for (const auto endedByBlocks : { true, false })
+    {
+        for (const auto heldThroughout : { false, true })
         {
-            clone.processor.releaseResources();
-            saved = std::async (std::launch::async, [&] { return origin.save(); });
-        }));
+            HostedProcessor origin, clone;
+            renderThroughAClone (origin, clone);
 
-    HostedProcessor reopened;
-    reopened.restore (saved.get());
-    EXPECT_EQ (getLoudness (reopened.instance).size(), 24u);
+            // The blocks end the export, and the clone learns from it; else the release ends it, and the export's
+            // hand-over waits before the copy-back.
+            if (endedByBlocks)
+            {
+                comeBack (clone, true);
+                ASSERT_TRUE (waitUntil ([&] { return getLoudness (clone.instance).size() == 24u; }));
+            }
+
+            // The host saves the origin on another thread of its own while it holds the message thread, and frees it
+            // only once the save is done, which then has not had the message lock.
+            std::future<juce::MemoryBlock> saved;
+            EXPECT_TRUE (callWhileMessageThreadIsHeld (
+                [&]
+                {
+                    clone.processor.releaseResources();
+                    saved = std::async (std::launch::async, [&] { return origin.save(); });
+
+                    if (heldThroughout)
+                        saved.wait();
+                }));
+
+            HostedProcessor reopened;
+            reopened.restore (saved.get());
+            EXPECT_EQ (getLoudness (reopened.instance).size(), 24u)
+                << (endedByBlocks ? "ended by blocks" : "ended by the release")
+                << (heldThroughout ? ", held throughout" : "");
+        }
+    }
 }
 } // namespace OVM::Test

@@ -12,6 +12,7 @@ namespace
         bool playing, offline;
         int64 placed;
         bool standingStill;
+        int wentOnBefore = 0;
     };
 
     constexpr auto still = false, plays = true, realTime = false, offline = true;
@@ -47,6 +48,18 @@ TEST (PositionSmoother, AbsorbsJitterFollowsJumpsAndStartsPlayWhereTheHostSaysAf
             { 1024, still, offline, 1024, true },
             { -9216, plays, offline, -9216, false },
             { -8704, plays, offline, -8704, false } } },
+        { "an export that begins standing where the transport stood",
+          { { 0, still, realTime, 0, true },
+            { 0, still, offline, 0, true },
+            { 0, still, offline, 0, true },
+            { -8192, plays, offline, -8192, false },
+            { -7680, plays, offline, -7680, false } } },
+        { "an export that begins where the transport stood, from a host that never says that it plays",
+          { { 0, still, realTime, 0, true },
+            { 0, still, realTime, 0, true },
+            { 0, still, offline, 0, true },           // it may stand still
+            { 512, still, offline, 512, false, 512 }, // it went on
+            { 1024, still, offline, 1024, false } } },
         { "play where it stood", { { 3000, still, realTime, 3000, true }, { 3000, plays, realTime, 3000, false } } },
         { "a host that never says that it plays",
           { { 0, still, realTime, 0, true },      // a first block may stand still
@@ -61,15 +74,16 @@ TEST (PositionSmoother, AbsorbsJitterFollowsJumpsAndStartsPlayWhereTheHostSaysAf
     {
         PositionSmoother smoother;
 
-        for (const auto& [reported, playing, isOffline, placed, standingStill] : blocks)
+        for (const auto& [reported, playing, isOffline, placed, standingStill, wentOnBefore] : blocks)
         {
             juce::AudioPlayHead::PositionInfo transport;
             transport.setTimeInSamples (reported);
             transport.setIsPlaying (playing);
 
-            const auto [position, stands] = smoother.place (transport, 512, isOffline);
+            const auto [position, stands, wentOn] = smoother.place (transport, 512, isOffline);
             EXPECT_EQ (position, placed) << name << ", reported " << reported;
             EXPECT_EQ (stands, standingStill) << name << ", reported " << reported;
+            EXPECT_EQ (wentOn, wentOnBefore) << name << ", reported " << reported;
         }
     }
 }

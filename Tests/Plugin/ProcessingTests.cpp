@@ -204,6 +204,42 @@ TEST (Processing, PlayThatResumesNearWhereTheTransportStoodStartsWhereTheHostSay
     }
 }
 
+TEST (Processing, AnExportThatBeginsWhereTheTransportStoodLearnsItsFirstBlockButNotWhatStandsStill)
+{
+    constexpr int blockSize = 1024, numPlayed = 8;
+
+    // A host that never says that it plays begins its export where its transport stood. Another begins it with
+    // blocks that stand still where the transport stood, and then plays from before the project's start.
+    for (const auto& [stoodAt, numStandingOffline, playFrom, tellsOfPlay] :
+         { std::tuple { 0, 0, 0, false }, { 1024, 0, 1024, false }, { 1024, 94, -9216, true }, { 0, 94, -8192, true } })
+    {
+        HostedProcessor host;
+        host.prepare (false, blockSize);
+        standStill (host, { stoodAt, stoodAt, stoodAt }, blockSize);
+        host.prepare (true, blockSize);
+
+        for (int block = 0; block < numStandingOffline; ++block)
+            standStill (host, { stoodAt }, blockSize);
+
+        host.playing = tellsOfPlay;
+        host.position = playFrom;
+        host.play (numPlayed, blockSize);
+
+        const auto played = [&] (int64 start) { return start >= playFrom && start < playFrom + numPlayed * blockSize; };
+        std::set<int64> expected { 0 };
+
+        for (auto start = (int64) playFrom; played (start); start += 512)
+            expected.insert (start);
+
+        const auto loudness = getLearned (host);
+        const auto starts = std::views::keys (loudness);
+        EXPECT_EQ (std::set (starts.begin(), starts.end()), expected) << stoodAt << " " << playFrom;
+
+        for (const auto& [start, db] : loudness)
+            EXPECT_EQ (db == -100, ! played (start)) << stoodAt << " " << playFrom << ": " << start;
+    }
+}
+
 TEST (Processing, WhatIsSentWhileTheTransportStandsStillIsNeverLearned)
 {
     constexpr int blockSize = 300, stoppedAt = 3000;

@@ -142,11 +142,11 @@ TEST (Sensors, KeepEachEndedExportApartUntilItIsDroppedAndGiveASaveWhatIsNotYetW
             listener.sensors.endExport (place);
     };
 
-    const auto starts = [&] (juce::uint64 firstPlace)
+    const auto starts = [&] (juce::uint64 firstPlace, std::optional<juce::uint64> endPlace = {})
     {
         std::vector<int64> found;
 
-        for (const auto& [type, blocks] : listener.sensors.copyUnwritten (firstPlace))
+        for (const auto& [type, blocks] : listener.sensors.copyUnwritten (firstPlace, endPlace))
             for (const auto& block : blocks)
                 found.push_back (block.startSample);
 
@@ -162,6 +162,10 @@ TEST (Sensors, KeepEachEndedExportApartUntilItIsDroppedAndGiveASaveWhatIsNotYetW
     EXPECT_EQ (starts (0), (std::vector<int64> { 0, 512, 1024, 1536 }));
     EXPECT_EQ (starts (4), (std::vector<int64> { 1024, 1536 }));
     EXPECT_EQ (starts (6), std::vector<int64> { 1536 });
+
+    // What a step of a later place will find written, without the export that runs.
+    EXPECT_EQ (starts (0, 5), (std::vector<int64> { 0, 512 }));
+    EXPECT_EQ (starts (4, 6), std::vector<int64> { 1024 });
 
     // Each one goes by itself, and stays for a save until it is dropped.
     listener.sensors.handOverExport (5);
