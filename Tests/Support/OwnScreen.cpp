@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -95,6 +96,16 @@ bool OwnScreen::comesToShow (juce::Rectangle<int> area, juce::Colour colour) con
 void OwnScreen::openForeignWindow() const
 {
     XMapWindow (display, XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 100, 100, 0, 0, 0));
+    XFlush (display);
+}
+
+void OwnScreen::openOwnWindow() const
+{
+    const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 400, 400, 100, 100, 0, 0, 0);
+    const long pid = getpid();
+    XChangeProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (&pid), 1);
+    XMapWindow (display, window);
     XFlush (display);
 }
 } // namespace OVM::Test

@@ -30,6 +30,9 @@ public:
     /** Opens a window that does not belong to this process, as far as anyone can tell. It becomes the active one. */
     void openForeignWindow() const;
 
+    /** Opens a window of this process's own, such as a host's main window. It becomes the active one. */
+    void openOwnWindow() const;
+
 private:
     const juce::String sharedDisplay;
     juce::ChildProcess server, windowManager;

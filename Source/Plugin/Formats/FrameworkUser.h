@@ -4,6 +4,7 @@
 
 #include "Core/Logger.h"
 #include "Core/MessageLock.h"
+#include "Plugin/Formats/ModuleEnd.h"
 #include "Plugin/SmartAudioProcessor.h"
 
 namespace OVM
@@ -26,13 +27,45 @@ private:
 #if JUCE_LINUX
         juce::SharedResourcePointer<juce::MessageThread> messageThread;
 
+        Framework()
+        {
+            const std::scoped_lock lock (runningMutex);
+            running = this;
+            ModuleEnd::setProcessEndHandler (endWithTheProcess);
+        }
+
         // The singletons are deleted next, on this thread. With a message thread that has ended, any of them that
         // asked for its lock would wait for ever.
         ~Framework()
         {
-            messageThread->stop();
+            {
+                const std::scoped_lock lock (runningMutex);
+                running = nullptr;
+            }
+
+            takeOverTheMessageThread();
+        }
+
+        void takeOverTheMessageThread()
+        {
+            if (messageThread->getThreadId() != juce::Thread::getCurrentThreadId())
+                messageThread->stop();
+
             juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         }
+
+        /** The process ends with instances open: no timer may run on while the host's exit goes on, and what the
+            host closes still finds a message thread. Nothing is destroyed. */
+        static void endWithTheProcess()
+        {
+            const std::scoped_lock lock (runningMutex);
+
+            if (running != nullptr)
+                running->takeOverTheMessageThread();
+        }
+
+        static inline std::mutex runningMutex;
+        static inline Framework* running = nullptr; ///< guarded by the mutex
 #endif
     };
 

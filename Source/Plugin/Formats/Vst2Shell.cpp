@@ -12,6 +12,7 @@
 
 #include "Core/OrvoDefines.h"
 #include "Plugin/Formats/FrameworkUser.h"
+#include "Plugin/Formats/ModuleEnd.h"
 #include "Plugin/Formats/ProcessorFactory.h"
 #include "Plugin/Vst2ChangeTeller.h"
 
@@ -98,9 +99,11 @@ namespace
         {
             auto& wrapper = of (effect);
 
-            // Which ends the wrapper, so that nothing of it may be touched after.
+            // Which ends the wrapper, so that nothing of it may be touched after. As the process ends, the instance
+            // stays as it is.
             if (opcode == Vst2::effClose)
-                return dispatcherCB (effect, opcode, index, value, pointer, option);
+                return ModuleEnd::hasProcessBegunToEnd() ? 1
+                                                         : dispatcherCB (effect, opcode, index, value, pointer, option);
 
             using Call = Vst2ChangeTeller::Call;
             const Call call (wrapper.changeTeller, opcode == Vst2::effEditIdle   ? Call::Kind::idle
@@ -312,24 +315,15 @@ namespace
     }
 
 #if JUCE_LINUX
-    /** Set as the module's static objects are destroyed: as the process ends, before the function below; when the
-        host unloads the module, after it. */
-    constinit bool staticsDestroyed = false;
-
-    struct StaticsWatch
-    {
-        ~StaticsWatch() { staticsDestroyed = true; }
-    } staticsWatch;
-
     /** Some hosts unload the module while they still hold an instance: MusE's scanner never closes the one that it
         asks for the list of sub-plug-ins. Its threads would then run on into code that is gone. So what the host has
         left open is closed here as the host would close it, and everything ends as it does after the host's last
         close. The system calls this as it unloads the module, before it destroys the module's static objects. As the
-        process ends it calls this after them, and the instances are left to the end of the process. On Windows the
-        end of a module comes under the system's loader lock, where waiting for a thread to end can hang. */
+        process ends it calls this after them, which are then left as they are, and so are the instances. On Windows
+        the end of a module comes under the system's loader lock, where waiting for a thread to end can hang. */
     [[gnu::destructor]] void closeWhatTheHostLeftOpen()
     {
-        if (staticsDestroyed)
+        if (ModuleEnd::hasProcessBegunToEnd())
             return;
 
         while (auto* effect = OpenInstances::getNewest())

@@ -10,6 +10,7 @@
 #include "Core/MessageLock.h"
 #include "Core/OrvoDefines.h"
 #include "Plugin/Formats/FrameworkUser.h"
+#include "Plugin/Formats/ModuleEnd.h"
 #include "Plugin/Formats/ProcessorFactory.h"
 #include "Plugin/Formats/Vst3State.h"
 
@@ -68,9 +69,20 @@ namespace
 
         ~Vst3Component() override { holdMessageThread(); }
 
+        /** As the process ends, the instance stays as it is. */
+        uint32 PLUGIN_API release() override
+        {
+            return ModuleEnd::hasProcessBegunToEnd() ? 1 : JuceVST3Component::release();
+        }
+
         tresult PLUGIN_API initialize (FUnknown* hostContext) override
         {
             return prepareAfter (JuceVST3Component::initialize (hostContext));
+        }
+
+        tresult PLUGIN_API terminate() override
+        {
+            return ModuleEnd::hasProcessBegunToEnd() ? kResultOk : JuceVST3Component::terminate();
         }
 
         tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override
@@ -189,6 +201,12 @@ namespace
             terminate();
         }
 
+        /** As the process ends, the instance stays as it is. */
+        uint32 PLUGIN_API release() override
+        {
+            return ModuleEnd::hasProcessBegunToEnd() ? 1 : JuceVST3EditController::release();
+        }
+
         tresult PLUGIN_API connect (IConnectionPoint* other) override
         {
             const MessageLock lock;
@@ -209,6 +227,9 @@ namespace
         /** Lets go of the processor, and destroys it if the host has released the component first. */
         tresult PLUGIN_API terminate() override
         {
+            if (ModuleEnd::hasProcessBegunToEnd())
+                return kResultOk;
+
             const MessageLock lock;
 
             if (auto* processor = getProcessor())
