@@ -56,12 +56,14 @@ private:
 
         /** The process ends with instances open: no timer may run on while the host's exit goes on, and what the
             host closes still finds a message thread. Nothing is destroyed. */
-        static void endWithTheProcess()
+        static bool endWithTheProcess()
         {
             const std::scoped_lock lock (runningMutex);
 
             if (running != nullptr)
                 running->takeOverTheMessageThread();
+
+            return running != nullptr;
         }
 
         static inline std::mutex runningMutex;

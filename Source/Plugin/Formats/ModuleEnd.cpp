@@ -22,7 +22,7 @@ namespace OVM::ModuleEnd
 namespace
 {
     std::atomic<bool> processEnds { false };
-    std::atomic<void (*)()> processEndHandler { nullptr };
+    std::atomic<bool (*)()> processEndHandler { nullptr };
 } // namespace
 
 bool hasProcessBegunToEnd()
@@ -30,7 +30,7 @@ bool hasProcessBegunToEnd()
     return processEnds.load();
 }
 
-void setProcessEndHandler (void (*handler)())
+void setProcessEndHandler (bool (*handler)())
 {
     processEndHandler = handler;
 }
@@ -64,11 +64,17 @@ namespace
 
         if (! unloading)
         {
-            if (! processEnds.exchange (true))
-                if (auto* handler = processEndHandler.load())
-                    handler();
+            processEnds = true;
 
-            return;
+            // Decided at the first, once: one thread ends the process.
+            static const auto keepAll = []
+            {
+                auto* handler = processEndHandler.load();
+                return handler != nullptr && handler();
+            }();
+
+            if (keepAll)
+                return;
         }
 
         destruction->destroy (destruction->object);

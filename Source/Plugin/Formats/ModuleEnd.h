@@ -3,12 +3,13 @@
 
 namespace OVM::ModuleEnd
 {
-/** From the moment that the process has begun to end with the module loaded. From then on none of the module's
-    objects is destroyed, and what the host closes stays as it is: the module's threads, and the host's exit
-    handlers, may still be using them. Never on Windows, where the module is left to end as the system ends it. */
+/** From the moment that the process has begun to end with the module loaded. Where the module is in use then, none
+    of its objects is destroyed from then on, and what the host closes stays as it is: the module's threads, and the
+    host's exit handlers, may still be using them. Never on Windows, where the module is left to end as the system
+    ends it. */
 bool hasProcessBegunToEnd();
 
 /** Called once, on the thread that ends the process, before the first of the module's static objects would be
-    destroyed. Null for nothing. */
-void setProcessEndHandler (void (*)());
+    destroyed. It answers whether the module is in use; where it is not, they are destroyed as usual. */
+void setProcessEndHandler (bool (*)());
 } // namespace OVM::ModuleEnd
