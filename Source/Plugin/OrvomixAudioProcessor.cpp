@@ -261,9 +261,10 @@ void OrvomixAudioProcessor::prepareToPlay (double sampleRate, int blockSize, boo
             engine->setSampleRate ((int) sampleRate);
     }
 
-    // Outside the lock, because the host may answer by calling us.
+    // Outside the lock, because the host may answer by calling us. Some hosts pay no heed to changes while they load
+    // a project, which begins with a preparation, so what is learned after it is still told.
     if (fromWrapper)
-        hintOfChange();
+        hintHostDirty();
 }
 
 void OrvomixAudioProcessor::startProcessing (bool offline, Caller caller)
@@ -528,8 +529,6 @@ void OrvomixAudioProcessor::catchUpOnAllPlayStates()
 //==============================================================================
 void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // Before the state is taken, so that what is learned meanwhile is told after it.
-    hostTold = false;
     StateBlob::append (getStateToSave(), destData);
 
     if (hostType != Host::tavellSondrix)
@@ -552,6 +551,12 @@ juce::ValueTree OrvomixAudioProcessor::getStateToSave()
         else
             messageThreadHeld = true;
     }
+
+    // What has been learned so far is in the state that the host gets, also where the waiting work above has just
+    // taught it, and the host takes the change at its state request as part of its save: what is learned from now
+    // on is still to be told.
+    hostTold = false;
+    hintPending = false;
 
     // What is still to be copied back, read before this instance's own waiting work: a copy-back that is done
     // meanwhile is in this instance's mirror by then.

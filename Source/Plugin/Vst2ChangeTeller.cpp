@@ -13,8 +13,7 @@ Vst2ChangeTeller::~Vst2ChangeTeller()
     poll.stopTimer();
 }
 
-Vst2ChangeTeller::Call::Call (Vst2ChangeTeller& owner, Kind callKind)
-    : teller (owner), kind (callKind), outerStateRequest (stateRequestOnThisThread)
+Vst2ChangeTeller::Call::Call (Vst2ChangeTeller& owner, Kind callKind) : teller (owner), kind (callKind)
 {
     if (kind == Kind::idle)
         return;
@@ -24,7 +23,7 @@ Vst2ChangeTeller::Call::Call (Vst2ChangeTeller& owner, Kind callKind)
     if (kind != Kind::stateRequest)
         return;
 
-    stateRequestOnThisThread = &teller;
+    outerStateRequest = teller.stateRequestThread.exchange (std::this_thread::get_id());
     const std::scoped_lock lock (teller.waitingMutex);
     teller.waiting.clear();
     teller.numWaiting = 0;
@@ -35,10 +34,11 @@ Vst2ChangeTeller::Call::~Call()
     if (kind == Kind::idle)
         return;
 
-    stateRequestOnThisThread = outerStateRequest;
+    if (kind == Kind::stateRequest)
+        teller.stateRequestThread = outerStateRequest;
 
     // So that what waits is told as soon as the host is ready for it.
-    if (--teller.callsUnderWay == 0 && teller.numWaiting > 0)
+    if (--teller.callsUnderWay == 0 && teller.numWaiting > 0 && kind != Kind::audioThread)
         teller.triggerAsyncUpdate();
 }
 
@@ -47,9 +47,21 @@ bool Vst2ChangeTeller::isHostReady() const
     return (processed.load (std::memory_order_relaxed) || userHasClicked()) && callsUnderWay == 0;
 }
 
+Vst2ChangeTeller::HostSetsParameter::HostSetsParameter (Vst2ChangeTeller& owner)
+    : teller (owner), outer (teller.hostSettingThread.exchange (std::this_thread::get_id()))
+{
+}
+
+Vst2ChangeTeller::HostSetsParameter::~HostSetsParameter()
+{
+    teller.hostSettingThread = outer;
+}
+
 void Vst2ChangeTeller::change (int parameterIndex)
 {
-    if (hostSetsParameter || stateRequestOnThisThread == this || isHostReady())
+    const auto thisThread = std::this_thread::get_id();
+
+    if (hostSettingThread == thisThread || stateRequestThread == thisThread || isHostReady())
         return tell (parameterIndex);
 
     {
@@ -63,6 +75,9 @@ void Vst2ChangeTeller::change (int parameterIndex)
 
 void Vst2ChangeTeller::tellWaiting()
 {
+    if (numWaiting == 0)
+        return poll.stopTimer();
+
     if (! isHostReady())
         return poll.startTimer (pollMs);
 

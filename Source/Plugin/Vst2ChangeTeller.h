@@ -4,6 +4,8 @@
 
 #include "Core/Juce.h"
 
+#include <thread>
+
 namespace OVM
 {
 /** Some hosts crash on a change that comes before they are ready for it: while they open an instance, which ends with a
@@ -12,9 +14,9 @@ namespace OVM
     call of its is under way. The others wait and are told from the message thread, one for each, once that holds.
 
     Two kinds go through at once. The change inside a state request, on its thread: a host that takes it there takes
-    it as part of its save, and the project it has just saved stays unmodified. The changes that waited until then go
-    with it, since the state that the host gets holds them. And the host's own change of the parameter, which the
-    framework does not echo to it anyway.
+    it as part of its save, and the project it has just saved stays unmodified. The changes that waited until then are
+    dropped: the state that the host gets holds them, and the request's own change stands for them. And the host's own
+    change of the parameter, which the framework does not echo to it anyway.
 */
 class Vst2ChangeTeller : private juce::AsyncUpdater
 {
@@ -33,12 +35,14 @@ public:
     {
     public:
         /** Idle calls do not count: while an editor is open they are our message loop, which is where hosts expect
-            to hear of changes. */
+            to hear of changes. The end of a call from the audio thread posts nothing: what waits is told at the next
+            look. */
         enum class Kind
         {
             other,
             idle,
-            stateRequest
+            stateRequest,
+            audioThread
         };
 
         Call (Vst2ChangeTeller&, Kind);
@@ -47,15 +51,23 @@ public:
     private:
         Vst2ChangeTeller& teller;
         const Kind kind;
-        Vst2ChangeTeller* const outerStateRequest;
+        std::thread::id outerStateRequest;
 
         JUCE_DECLARE_NON_COPYABLE (Call)
     };
 
-    /** Spans the host's own change of a parameter. */
-    struct HostSetsParameter : juce::ScopedValueSetter<bool>
+    /** Spans the host's own change of a parameter, on the thread that makes it. */
+    class HostSetsParameter
     {
-        HostSetsParameter() : ScopedValueSetter (hostSetsParameter, true) {}
+    public:
+        explicit HostSetsParameter (Vst2ChangeTeller&);
+        ~HostSetsParameter();
+
+    private:
+        Vst2ChangeTeller& teller;
+        const std::thread::id outer;
+
+        JUCE_DECLARE_NON_COPYABLE (HostSetsParameter)
     };
 
     /** The host has processed a block. Audio thread. */
@@ -85,8 +97,10 @@ private:
     std::atomic<bool> processed { false };
     std::atomic<int> callsUnderWay { 0 }; ///< but idle calls, on any thread
 
-    static inline thread_local bool hostSetsParameter = false;
-    static inline thread_local Vst2ChangeTeller* stateRequestOnThisThread = nullptr;
+    /** Of the host's own change of the parameter, and of its state request: the host makes one at a time. Not in
+        thread-local storage, which a module that hosts load and unload would have to set up for each of their
+        threads. */
+    std::atomic<std::thread::id> hostSettingThread {}, stateRequestThread {};
 
     std::mutex waitingMutex;
     std::vector<int> waiting; ///< the indices of the parameters, in the order of their changes

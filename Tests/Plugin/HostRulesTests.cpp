@@ -1,3 +1,4 @@
+#include "Core/Clock.h"
 #include "Plugin/DirtyStateParameter.h"
 #include "Plugin/StateBlob.h"
 #include "Support/HostedProcessor.h"
@@ -92,8 +93,10 @@ TEST (DirtyHints, TellOfWhatIsLearnedOnlyWhereTheHostHasHeardOfNoChangeSinceItsL
         { "prepared", [&] { host.prepare(); }, 1 },
         { "learned", learn, 0 },
         { "saved", [&] { host.save(); }, 1 },
+        // Some hosts pay no heed to changes while they load a project.
         { "prepared", [&] { host.prepare(); }, 1 },
-        { "learned", learn, 0 },
+        { "learned after a preparation", learn, 1 },
+        { "learned again", learn, 0 },
     };
 
     for (const auto& [name, step, hints] : steps)
@@ -629,5 +632,35 @@ TEST (Saving, ASaveOfTheOriginAtOnceHoldsWhatItsRenderCloneExported)
                 << (heldThroughout ? ", held throughout" : "");
         }
     }
+}
+
+/** A save that does the waiting work of an export learns, and tells of it inside the host's state request, which some
+    hosts take as part of their save. What is learned after it is still to be told. */
+TEST (DirtyHints, WhatIsLearnedAfterASaveThatDidTheWaitingWorkIsToldToo)
+{
+    HostedProcessor voice (SourceType::Voice), music (SourceType::Music);
+
+    for (auto* host : { &voice, &music })
+    {
+        host->position = 0;
+        host->prepare (true);
+        host->play (200);
+    }
+
+    music.processor.releaseResources();
+    music.prepare();
+    music.save();
+
+    // The voice's hand-over is left to the timer, which has not come round when the host saves the music.
+    auto ended = std::async (std::launch::async, [&] { comeBack (voice, true); });
+    ASSERT_EQ (ended.wait_for (std::chrono::minutes (1)), std::future_status::ready);
+
+    const int beforeSave = music.numHints;
+    music.save();
+    ASSERT_EQ (music.numHints - beforeSave, 2) << "the save's own, and one of what its waiting work taught the music";
+
+    const int afterSave = music.numHints;
+    music.instance.getEffects().getChild (0).setProperty (DVT::AudioEffect::LastAudibleUpdate, Clock::now(), nullptr);
+    EXPECT_EQ (music.numHints - afterSave, 1);
 }
 } // namespace OVM::Test

@@ -52,6 +52,7 @@ TEST (Vst2ChangeTeller, TellsAtOnceOnlyAHostThatHasShownItIsReadyAndHasNoCallUnd
              Case { "processed, inside a call", true, false, CallKind::other, false },
              Case { "clicked, inside a call", false, true, CallKind::other, false },
              Case { "processed, inside an idle call", true, false, CallKind::idle, true },
+             Case { "processed, inside a call from the audio thread", true, false, CallKind::audioThread, false },
              Case { "new, inside a state request", false, false, CallKind::stateRequest, true },
              Case { "processed, inside a state request", true, false, CallKind::stateRequest, true },
          })
@@ -131,7 +132,7 @@ TEST (Vst2ChangeTeller, PassesTheHostsOwnChangeAtOnce)
 {
     ListeningHost host;
     const Vst2ChangeTeller::Call call (host.teller, CallKind::other);
-    const Vst2ChangeTeller::HostSetsParameter asHost;
+    const Vst2ChangeTeller::HostSetsParameter asHost (host.teller);
     host.teller.change (4);
     EXPECT_EQ (host.getChanges(), std::vector { 4 });
 }

@@ -99,15 +99,21 @@ namespace
         {
             auto& wrapper = of (effect);
 
-            // Which ends the wrapper, so that nothing of it may be touched after. As the process ends, the instance
-            // stays as it is.
+            // As the process ends, the instance stays as it is: no call may start our message thread again, as
+            // the end of an editor's idle calls would.
+            if (ModuleEnd::hasProcessBegunToEnd())
+                return opcode == Vst2::effClose ? 1 : 0;
+
+            // Which ends the wrapper, so that nothing of it may be touched after.
             if (opcode == Vst2::effClose)
-                return ModuleEnd::hasProcessBegunToEnd() ? 1
-                                                         : dispatcherCB (effect, opcode, index, value, pointer, option);
+                return dispatcherCB (effect, opcode, index, value, pointer, option);
 
             using Call = Vst2ChangeTeller::Call;
+            const auto fromAudioThread =
+                opcode == Vst2::effProcessEvents || opcode == Vst2::effStartProcess || opcode == Vst2::effStopProcess;
             const Call call (wrapper.changeTeller, opcode == Vst2::effEditIdle   ? Call::Kind::idle
                                                    : opcode == Vst2::effGetChunk ? Call::Kind::stateRequest
+                                                   : fromAudioThread             ? Call::Kind::audioThread
                                                                                  : Call::Kind::other);
 
             switch (opcode)
@@ -144,8 +150,9 @@ namespace
 
         static void setParameterAsHost (Vst2::AEffect* effect, Vst2::VstInt32 index, float value)
         {
-            const Vst2ChangeTeller::HostSetsParameter asHost;
-            of (effect).stockSetParameter (effect, index, value);
+            auto& wrapper = of (effect);
+            const Vst2ChangeTeller::HostSetsParameter asHost (wrapper.changeTeller);
+            wrapper.stockSetParameter (effect, index, value);
         }
 
         /** The stock wrapper copies shared and missing outputs into scratch channels of twice the block size that the
