@@ -438,6 +438,20 @@ namespace
         host.prepare();
     }
 
+    /** Both export, and the music comes back first, learning from its own export alone. */
+    void exportBothAndBringTheMusicBack (HostedProcessor& voice, HostedProcessor& music)
+    {
+        for (auto* host : { &voice, &music })
+        {
+            host->position = 0;
+            host->prepare (true);
+            host->play (200);
+        }
+
+        music.processor.releaseResources();
+        music.prepare();
+    }
+
     void exportAndComeBack (HostedProcessor& host, int numBlocks, bool flagged)
     {
         beginExport (host, flagged);
@@ -556,17 +570,8 @@ TEST (Saving, ASaveAtOnceHoldsTheCurvesThatTheVoicesExportTaughtTheMusic)
     {
         HostedProcessor voice (SourceType::Voice), music (SourceType::Music);
 
-        for (auto* host : { &voice, &music })
-        {
-            host->position = 0;
-            host->prepare (true);
-            host->play (200);
-        }
-
-        // The music comes back first, and learns from its own export alone. Then the voice, whose analysis waits for
-        // the message thread.
-        music.processor.releaseResources();
-        music.prepare();
+        // Then the voice comes back, whose analysis waits for the message thread.
+        exportBothAndBringTheMusicBack (voice, music);
         const auto musicBefore = readSavedEffects (music.save());
 
         if (endedByBlocks)
@@ -639,16 +644,7 @@ TEST (Saving, ASaveOfTheOriginAtOnceHoldsWhatItsRenderCloneExported)
 TEST (DirtyHints, WhatIsLearnedAfterASaveThatDidTheWaitingWorkIsToldToo)
 {
     HostedProcessor voice (SourceType::Voice), music (SourceType::Music);
-
-    for (auto* host : { &voice, &music })
-    {
-        host->position = 0;
-        host->prepare (true);
-        host->play (200);
-    }
-
-    music.processor.releaseResources();
-    music.prepare();
+    exportBothAndBringTheMusicBack (voice, music);
     music.save();
 
     // The voice's hand-over is left to the timer, which has not come round when the host saves the music.
