@@ -7,10 +7,10 @@
 #include "Lab/Vst3Interface.h"
 #include "Support/OwnScreen.h"
 
+#if JUCE_LINUX
 #include <dlfcn.h>
 #include <unistd.h>
 
-#if JUCE_LINUX
 namespace OVM::Test
 {
 namespace
