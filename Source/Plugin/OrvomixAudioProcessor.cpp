@@ -531,7 +531,7 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     StateBlob::append (getStateToSave(), destData);
 
-    if (hostType != Host::tavellSondrix)
+    if (hostType != Host::tavellSondrix && ! processEnds)
         hintHostDirty();
 }
 
@@ -543,7 +543,7 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
     // Where the host holds the message thread, the other instances' saves do not wait for it too, until it is free.
-    if (numLessonsWaiting > 0 && ! messageThreadHeld)
+    if (numLessonsWaiting > 0 && ! messageThreadHeld && ! processEnds)
     {
         if (const TimedMessageLock lock (MessageThreadQueue::patienceBeforeSave); lock.lockWasGained())
             for (auto* processor : std::vector (liveProcessors))

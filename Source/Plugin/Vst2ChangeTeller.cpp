@@ -5,12 +5,35 @@ namespace OVM
 Vst2ChangeTeller::Vst2ChangeTeller (Tell tellHost, std::function<bool()> userHasClickedInEditor)
     : tell (std::move (tellHost)), userHasClicked (std::move (userHasClickedInEditor))
 {
+    // So that no call of the host's allocates, unless it makes more of them at once than this.
+    constexpr size_t usualCallsAtOnce = 8;
+    hostSettingThreads.reserve (usualCallsAtOnce);
+    stateRequestThreads.reserve (usualCallsAtOnce);
 }
 
 Vst2ChangeTeller::~Vst2ChangeTeller()
 {
     cancelPendingUpdate();
     poll.stopTimer();
+}
+
+bool Vst2ChangeTeller::isInside (const std::vector<std::thread::id>& threads)
+{
+    return std::ranges::find (threads, std::this_thread::get_id()) != threads.end();
+}
+
+void Vst2ChangeTeller::enter (std::vector<std::thread::id>& threads)
+{
+    threads.push_back (std::this_thread::get_id());
+}
+
+void Vst2ChangeTeller::leave (std::vector<std::thread::id>& threads)
+{
+    const auto entry = std::ranges::find (threads, std::this_thread::get_id());
+    jassert (entry != threads.end());
+
+    if (entry != threads.end())
+        threads.erase (entry);
 }
 
 Vst2ChangeTeller::Call::Call (Vst2ChangeTeller& owner, Kind callKind) : teller (owner), kind (callKind)
@@ -23,8 +46,8 @@ Vst2ChangeTeller::Call::Call (Vst2ChangeTeller& owner, Kind callKind) : teller (
     if (kind != Kind::stateRequest)
         return;
 
-    outerStateRequest = teller.stateRequestThread.exchange (std::this_thread::get_id());
-    const std::scoped_lock lock (teller.waitingMutex);
+    const std::scoped_lock lock (teller.mutex);
+    enter (teller.stateRequestThreads);
     teller.waiting.clear();
     teller.numWaiting = 0;
 }
@@ -35,7 +58,10 @@ Vst2ChangeTeller::Call::~Call()
         return;
 
     if (kind == Kind::stateRequest)
-        teller.stateRequestThread = outerStateRequest;
+    {
+        const std::scoped_lock lock (teller.mutex);
+        leave (teller.stateRequestThreads);
+    }
 
     // So that what waits is told as soon as the host is ready for it.
     if (--teller.callsUnderWay == 0 && teller.numWaiting > 0 && kind != Kind::audioThread)
@@ -47,30 +73,37 @@ bool Vst2ChangeTeller::isHostReady() const
     return (processed.load (std::memory_order_relaxed) || userHasClicked()) && callsUnderWay == 0;
 }
 
-Vst2ChangeTeller::HostSetsParameter::HostSetsParameter (Vst2ChangeTeller& owner)
-    : teller (owner), outer (teller.hostSettingThread.exchange (std::this_thread::get_id()))
+Vst2ChangeTeller::HostSetsParameter::HostSetsParameter (Vst2ChangeTeller& owner) : teller (owner)
 {
+    const std::scoped_lock lock (teller.mutex);
+    enter (teller.hostSettingThreads);
 }
 
 Vst2ChangeTeller::HostSetsParameter::~HostSetsParameter()
 {
-    teller.hostSettingThread = outer;
+    const std::scoped_lock lock (teller.mutex);
+    leave (teller.hostSettingThreads);
 }
 
 void Vst2ChangeTeller::change (int parameterIndex)
 {
-    const auto thisThread = std::this_thread::get_id();
-
-    if (hostSettingThread == thisThread || stateRequestThread == thisThread || isHostReady())
+    // Told outside the lock: the host may set the parameter again inside.
+    if (! waitsForTheHost (parameterIndex))
         return tell (parameterIndex);
 
-    {
-        const std::scoped_lock lock (waitingMutex);
-        waiting.push_back (parameterIndex);
-        numWaiting = (int) waiting.size();
-    }
-
     triggerAsyncUpdate();
+}
+
+bool Vst2ChangeTeller::waitsForTheHost (int parameterIndex)
+{
+    const std::scoped_lock lock (mutex);
+
+    if (isInside (hostSettingThreads) || isInside (stateRequestThreads) || isHostReady())
+        return false;
+
+    waiting.push_back (parameterIndex);
+    numWaiting = (int) waiting.size();
+    return true;
 }
 
 void Vst2ChangeTeller::tellWaiting()
@@ -85,7 +118,7 @@ void Vst2ChangeTeller::tellWaiting()
     std::vector<int> due;
 
     {
-        const std::scoped_lock lock (waitingMutex);
+        const std::scoped_lock lock (mutex);
         std::swap (due, waiting);
         numWaiting = 0;
     }

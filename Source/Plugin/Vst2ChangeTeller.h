@@ -51,7 +51,6 @@ public:
     private:
         Vst2ChangeTeller& teller;
         const Kind kind;
-        std::thread::id outerStateRequest;
 
         JUCE_DECLARE_NON_COPYABLE (Call)
     };
@@ -65,12 +64,11 @@ public:
 
     private:
         Vst2ChangeTeller& teller;
-        const std::thread::id outer;
 
         JUCE_DECLARE_NON_COPYABLE (HostSetsParameter)
     };
 
-    /** The host has processed a block. Audio thread. */
+    /** The host has processed a block; a block is also a call under way. Audio thread. */
     void hostHasProcessed() { processed.store (true, std::memory_order_relaxed); }
 
     /** The processor has changed the parameter. Any thread. */
@@ -81,6 +79,9 @@ public:
 
 private:
     void handleAsyncUpdate() override { tellWaiting(); }
+
+    /** Adds the change to those that wait, unless it is to be told at once. */
+    bool waitsForTheHost (int parameterIndex);
     void tellWaiting();
 
     struct Poll final : juce::Timer
@@ -97,12 +98,20 @@ private:
     std::atomic<bool> processed { false };
     std::atomic<int> callsUnderWay { 0 }; ///< but idle calls, on any thread
 
-    /** Of the host's own change of the parameter, and of its state request: the host makes one at a time. Not in
-        thread-local storage, which a module that hosts load and unload would have to set up for each of their
-        threads. */
-    std::atomic<std::thread::id> hostSettingThread {}, stateRequestThread {};
+    /** Whether this thread is inside a call that the list counts. The caller holds the mutex. */
+    static bool isInside (const std::vector<std::thread::id>& threads);
 
-    std::mutex waitingMutex;
+    static void enter (std::vector<std::thread::id>& threads);
+    static void leave (std::vector<std::thread::id>& threads);
+
+    /** Guards what follows. Held only for a look, a swap or an append, also on the audio thread. */
+    std::mutex mutex;
+
+    /** One entry for each of the host's own changes of the parameter, and for each state request, under way: hosts
+        make them on several threads at once, and one inside the other. Not in thread-local storage, which a module
+        that hosts load and unload would have to set up for each of their threads. */
+    std::vector<std::thread::id> hostSettingThreads, stateRequestThreads;
+
     std::vector<int> waiting; ///< the indices of the parameters, in the order of their changes
     std::atomic<int> numWaiting { 0 };
     Poll poll { *this };

@@ -12,6 +12,12 @@ namespace
     // Opcodes are written as numbers here, which checks the interface header too.
     struct Vst2Shell : testing::Test
     {
+        Vst2Shell()
+        {
+            const std::scoped_lock lock (changesMutex);
+            changes.clear(); // a new instance may stand where one of an earlier test stood
+        }
+
         struct Close
         {
             void operator() (Vst2::AEffect* effect) const { effect->dispatcher (effect, 1, 0, 0, nullptr, 0); }
@@ -210,6 +216,59 @@ TEST_F (Vst2Shell, TellsTheHostOfAChangeOnlyOnceItHasProcessedAndNoCallIsUnderWa
     EXPECT_TRUE (waitUntil ([&] { return changesOf (played, false) == 3; }));
     EXPECT_EQ (changesOf (fresh, false), 0);
     EXPECT_EQ (changesOf (fresh, true), 1);
+}
+
+/** Some hosts never resume an instance: the framework then prepares it inside the host's first block, on the audio
+    thread, where a change must not come. */
+TEST_F (Vst2Shell, TellsAHostThatNeverResumesItOfTheChangeOfItsPreparationOutsideItsBlock)
+{
+    const auto effect = load (SourceType::Voice);
+    call (effect, 0);
+    call (effect, 10, 0, 48000.0f);
+    call (effect, 11, 512);
+
+    std::array<std::array<float, 512>, 2> samples {};
+    std::array channels { samples[0].data(), samples[1].data() };
+
+    {
+        const juce::ScopedValueSetter inside (insideCallOnThisThread, true);
+        effect->processReplacing (effect.get(), channels.data(), channels.data(), 512);
+    }
+
+    const auto changesOf = [&] (bool inside)
+    {
+        const std::scoped_lock lock (changesMutex);
+        return std::ranges::count (changes, std::pair { effect.get(), inside });
+    };
+
+    EXPECT_TRUE (waitUntil ([&] { return changesOf (false) == 1; }));
+    EXPECT_EQ (changesOf (true), 0);
+}
+
+/** The host's own change of the parameter, by text as by value, is not told back to it, and leaves nothing behind that
+    would swallow the change that the next state request gives inside it. */
+TEST_F (Vst2Shell, TellsTheHostNothingOfItsOwnChangeByTextAndStillGivesItsNextSaveAChange)
+{
+    const auto effect = load (SourceType::Music);
+    call (effect, 0);
+
+    effect->setParameter (effect.get(), 0, 0.456f);
+    char text[] = "0.123";
+    EXPECT_EQ (call (effect, 27, 0, 0, text), 1);
+    EXPECT_FLOAT_EQ (effect->getParameter (effect.get(), 0), 0.123f);
+    deliverPostedMessages();
+
+    const auto numChanges = [&]
+    {
+        const std::scoped_lock lock (changesMutex);
+        return std::ranges::count (changes, effect.get(), &decltype (changes)::value_type::first);
+    };
+
+    EXPECT_EQ (numChanges(), 0);
+
+    void* chunk = nullptr;
+    EXPECT_GT (call (effect, 23, 0, 0, &chunk), 0);
+    EXPECT_EQ (numChanges(), 1);
 }
 
 #if JUCE_LINUX // the only system where the module closes what the host has left open

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <semaphore>
 #include <thread>
+#include <variant>
 
 namespace OVM::Test
 {
@@ -135,5 +137,58 @@ TEST (Vst2ChangeTeller, PassesTheHostsOwnChangeAtOnce)
     const Vst2ChangeTeller::HostSetsParameter asHost (host.teller);
     host.teller.change (4);
     EXPECT_EQ (host.getChanges(), std::vector { 4 });
+}
+/** Hosts save, and set the parameter, on several threads at once. Each thread's own change is told at once while its
+    own call lasts, and not after it has ended, in whichever order the calls end. */
+TEST (Vst2ChangeTeller, TellsEachThreadsOwnChangeAtOnceOnlyWhileItsOwnCallLasts)
+{
+    using Span = std::variant<Vst2ChangeTeller::Call, Vst2ChangeTeller::HostSetsParameter>;
+
+    for (const auto hostSets : { false, true })
+    {
+        SCOPED_TRACE (hostSets ? "the host's own change" : "a state request");
+        ListeningHost host;
+        const auto begin = [&] (std::optional<Span>& span)
+        {
+            if (hostSets)
+                span.emplace (std::in_place_type<Vst2ChangeTeller::HostSetsParameter>, host.teller);
+            else
+                span.emplace (std::in_place_type<Vst2ChangeTeller::Call>, host.teller, CallKind::stateRequest);
+        };
+
+        std::binary_semaphore toSecond { 0 }, toFirst { 0 };
+        std::optional<Span> first, second;
+        begin (first);
+
+        std::thread secondThread (
+            [&]
+            {
+                begin (second);
+                toFirst.release();
+                toSecond.acquire();
+
+                host.teller.change (1); // its own call lasts, the first thread's has ended
+                toFirst.release();
+                toSecond.acquire();
+                second.reset();
+            });
+
+        toFirst.acquire();
+        first.reset();
+        toSecond.release();
+        toFirst.acquire();
+        EXPECT_EQ (host.getChanges(), std::vector { 1 });
+        toSecond.release();
+        secondThread.join();
+
+        {
+            const Vst2ChangeTeller::Call restore (host.teller, CallKind::other);
+            host.teller.change (2);
+            EXPECT_EQ (host.getChanges(), std::vector { 1 });
+        }
+
+        host.teller.hostHasProcessed();
+        EXPECT_TRUE (waitUntil ([&] { return host.getChanges() == std::vector { 1, 2 }; }));
+    }
 }
 } // namespace OVM::Test

@@ -43,28 +43,43 @@ private:
                 running = nullptr;
             }
 
-            takeOverTheMessageThread();
+            takeOverTheMessageThread (waitWithoutEnd);
         }
 
-        void takeOverTheMessageThread()
+        /** The message thread stops at its next message, and this thread takes its place. */
+        void takeOverTheMessageThread (int patienceMs)
         {
             if (messageThread->getThreadId() != juce::Thread::getCurrentThreadId())
-                messageThread->stop();
+            {
+                messageThread->signalThreadShouldExit();
+
+                if (patienceMs == waitWithoutEnd)
+                    messageThread->stop();
+                else
+                    messageThread->waitForThreadToExit (patienceMs);
+            }
 
             juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         }
 
         /** The process ends with instances open: no timer may run on while the host's exit goes on, and what the
-            host closes still finds a message thread. Nothing is destroyed. */
+            host closes still finds a message thread. Nothing is destroyed. The message thread may be inside a call
+            of the host's that waits for a lock that the exiting thread holds, or for our message lock that it holds,
+            so the exit goes on after a short while whether it has stopped or not. */
         static bool endWithTheProcess()
         {
             const std::scoped_lock lock (runningMutex);
 
             if (running != nullptr)
-                running->takeOverTheMessageThread();
+            {
+                SmartAudioProcessor::processEnds = true;
+                running->takeOverTheMessageThread (patienceAtTheEndMs);
+            }
 
             return running != nullptr;
         }
+
+        static constexpr int waitWithoutEnd = -1, patienceAtTheEndMs = 250;
 
         static inline std::mutex runningMutex;
         static inline Framework* running = nullptr; ///< guarded by the mutex

@@ -47,6 +47,17 @@ namespace
         unloading = true;
     }
 
+    /** Keeps the module mapped for the rest of the process. Hosts may still close the instances and unload the
+        module from exit handlers of their own, which run after the module's, while the module's threads run on in
+        its code. */
+    void stayLoaded()
+    {
+        Dl_info location {};
+
+        if (dladdr (reinterpret_cast<void*> (&stayLoaded), &location) != 0 && location.dli_fname != nullptr)
+            dlopen (location.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+
     struct Destruction
     {
         void (*destroy) (void*);
@@ -70,7 +81,12 @@ namespace
             static const auto keepAll = []
             {
                 auto* handler = processEndHandler.load();
-                return handler != nullptr && handler();
+
+                if (handler == nullptr || ! handler())
+                    return false;
+
+                stayLoaded();
+                return true;
             }();
 
             if (keepAll)

@@ -100,9 +100,12 @@ namespace
             auto& wrapper = of (effect);
 
             // As the process ends, the instance stays as it is: no call may start our message thread again, as
-            // the end of an editor's idle calls would.
+            // the end of an editor's idle calls would. A host may still save from its exit handlers, and gets the
+            // state as it stands.
             if (ModuleEnd::hasProcessBegunToEnd())
-                return opcode == Vst2::effClose ? 1 : 0;
+                return opcode == Vst2::effGetChunk ? dispatcherCB (effect, opcode, index, value, pointer, option)
+                       : opcode == Vst2::effClose  ? 1
+                                                   : 0;
 
             // Which ends the wrapper, so that nothing of it may be touched after.
             if (opcode == Vst2::effClose)
@@ -123,6 +126,11 @@ namespace
                 case Vst2::effGetEffectName:
                 case Vst2::effGetProductString: writeName (wrapper.name, pointer); return 1;
                 case Vst2::effSetBlockSize: wrapper.announceBlockSize ((int) value); break;
+                case Vst2::effString2Parameter:
+                {
+                    const Vst2ChangeTeller::HostSetsParameter asHost (wrapper.changeTeller);
+                    return dispatcherCB (effect, opcode, index, value, pointer, option);
+                }
                 case Vst2::effMainsChanged:
                 {
                     const auto answer = dispatcherCB (effect, opcode, index, value, pointer, option);
@@ -166,6 +174,10 @@ namespace
         {
             auto& wrapper = of (effect);
             const auto numInputs = effect->numInputs, numOutputs = effect->numOutputs;
+
+            // A host that never resumes us gets the preparation inside its first block, where its change must not
+            // reach the host.
+            const Vst2ChangeTeller::Call block (wrapper.changeTeller, Vst2ChangeTeller::Call::Kind::audioThread);
             wrapper.changeTeller.hostHasProcessed();
 
             // The processor takes at most stereo, so the stock wrapper offers no more channels than that.

@@ -97,6 +97,9 @@ namespace
 
         tresult PLUGIN_API setActive (TBool active) override
         {
+            if (ModuleEnd::hasProcessBegunToEnd())
+                return kResultOk;
+
             // Some hosts flag only the blocks of an export as offline, which leaves the flag set
             // when they activate us again for playback.
             if (active)
@@ -184,6 +187,114 @@ namespace
         std::optional<Steinberg::int64> hostPosition; ///< of the piece in process, as the host gave it
     };
 
+#if JUCE_LINUX
+    /** Stands in front of the framework's editor view. As the process ends, the host's removal and release of the view
+        leave the editor as it is, and our threads: the framework's release of its last view starts our message thread
+        again. The view tells the host of itself through the frame, which stands in front of the host's. */
+    class ViewKeptAtTheEnd final : public IPlugView, public IPlugViewContentScaleSupport
+    {
+    public:
+        /** Takes over the reference to the view. */
+        explicit ViewKeptAtTheEnd (IPlugView& stockView) : view (stockView) {}
+
+        tresult PLUGIN_API queryInterface (const TUID targetIID, void** object) override
+        {
+            const auto result = juce::testForMultiple (*this, targetIID, juce::UniqueBase<IPlugView> {},
+                                                       juce::UniqueBase<IPlugViewContentScaleSupport> {},
+                                                       juce::SharedBase<FUnknown, IPlugView> {});
+
+            if (result.isOk())
+                return result.extract (object);
+
+            *object = nullptr;
+            return kNoInterface;
+        }
+
+        uint32 PLUGIN_API addRef() override { return (uint32) ++refCount; }
+
+        uint32 PLUGIN_API release() override
+        {
+            if (ModuleEnd::hasProcessBegunToEnd())
+                return (uint32) refCount.load();
+
+            const auto remaining = --refCount;
+
+            if (remaining == 0)
+                delete this;
+
+            return (uint32) remaining;
+        }
+
+        tresult PLUGIN_API removed() override { return ModuleEnd::hasProcessBegunToEnd() ? kResultOk : view.removed(); }
+
+        tresult PLUGIN_API setFrame (IPlugFrame* newFrame) override
+        {
+            frame.host = newFrame;
+            return view.setFrame (newFrame != nullptr ? &frame : nullptr);
+        }
+
+        tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override
+        {
+            const FUnknownPtr<IPlugViewContentScaleSupport> scaling (&view);
+            return scaling != nullptr ? scaling->setContentScaleFactor (factor) : kResultFalse;
+        }
+
+        tresult PLUGIN_API isPlatformTypeSupported (FIDString type) override
+        {
+            return view.isPlatformTypeSupported (type);
+        }
+
+        tresult PLUGIN_API attached (void* parent, FIDString type) override { return view.attached (parent, type); }
+        tresult PLUGIN_API onWheel (float distance) override { return view.onWheel (distance); }
+
+        tresult PLUGIN_API onKeyDown (char16 key, int16 keyCode, int16 modifiers) override
+        {
+            return view.onKeyDown (key, keyCode, modifiers);
+        }
+
+        tresult PLUGIN_API onKeyUp (char16 key, int16 keyCode, int16 modifiers) override
+        {
+            return view.onKeyUp (key, keyCode, modifiers);
+        }
+
+        tresult PLUGIN_API getSize (ViewRect* size) override { return view.getSize (size); }
+        tresult PLUGIN_API onSize (ViewRect* newSize) override { return view.onSize (newSize); }
+        tresult PLUGIN_API onFocus (TBool state) override { return view.onFocus (state); }
+        tresult PLUGIN_API canResize() override { return view.canResize(); }
+        tresult PLUGIN_API checkSizeConstraint (ViewRect* rect) override { return view.checkSizeConstraint (rect); }
+
+    private:
+        ~ViewKeptAtTheEnd() { view.release(); }
+
+        /** Hosts know the view by the object that they were given. */
+        struct Frame final : IPlugFrame
+        {
+            explicit Frame (ViewKeptAtTheEnd& viewInFront) : owner (viewInFront) {}
+
+            tresult PLUGIN_API queryInterface (const TUID targetIID, void** object) override
+            {
+                return host->queryInterface (targetIID, object);
+            }
+
+            // Lives as long as the view, which does not count its references to the frame.
+            uint32 PLUGIN_API addRef() override { return 1; }
+            uint32 PLUGIN_API release() override { return 1; }
+
+            tresult PLUGIN_API resizeView (IPlugView*, ViewRect* newSize) override
+            {
+                return host->resizeView (&owner, newSize);
+            }
+
+            ViewKeptAtTheEnd& owner;
+            IPlugFrame* host = nullptr;
+        };
+
+        IPlugView& view;
+        Frame frame { *this };
+        std::atomic<int> refCount { 1 };
+    };
+#endif
+
     /** The message thread calls the host through this object, so the host rewires it only under that thread's lock. */
     class Vst3Controller final : private FrameworkUser,
                                  public juce::JuceVST3EditController,
@@ -220,6 +331,9 @@ namespace
 
         tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
         {
+            if (ModuleEnd::hasProcessBegunToEnd())
+                return kResultOk;
+
             const MessageLock lock;
             return JuceVST3EditController::setComponentHandler (handler);
         }
@@ -238,8 +352,19 @@ namespace
             return JuceVST3EditController::terminate();
         }
 
+#if JUCE_LINUX
+        IPlugView* PLUGIN_API createView (const char* name) override
+        {
+            auto* view = JuceVST3EditController::createView (name);
+            return view != nullptr ? new ViewKeptAtTheEnd (*view) : nullptr;
+        }
+#endif
+
     private:
-        SmartAudioProcessor* getProcessor() const { return static_cast<SmartAudioProcessor*> (getPluginInstance()); }
+        SmartAudioProcessor* getProcessor() const
+        {
+            return static_cast<SmartAudioProcessor*> (getPluginInstance());
+        }
 
         /** Ends in setDirty (true), called on the message thread as VST3 demands. */
         void hintHostDirty() override
