@@ -128,6 +128,8 @@ namespace
                 case Vst2::effSetBlockSize: wrapper.announceBlockSize ((int) value); break;
                 case Vst2::effString2Parameter:
                 {
+                    // The framework marks it as the host's own change, on this thread, and echoes none: one that
+                    // waited would leave that mark to swallow the next change told here, such as a save's.
                     const Vst2ChangeTeller::HostSetsParameter asHost (wrapper.changeTeller);
                     return dispatcherCB (effect, opcode, index, value, pointer, option);
                 }
