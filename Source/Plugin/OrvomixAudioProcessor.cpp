@@ -531,7 +531,7 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     StateBlob::append (getStateToSave(), destData);
 
-    if (hostType != Host::tavellSondrix && ! processEnds)
+    if (hostType != Host::tavellSondrix)
         hintHostDirty();
 }
 
@@ -542,7 +542,8 @@ void OrvomixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 */
 juce::ValueTree OrvomixAudioProcessor::getStateToSave()
 {
-    // Where the host holds the message thread, the other instances' saves do not wait for it too, until it is free.
+    // Where the host holds the message thread, the other instances' saves do not wait for it too, until it is free;
+    // and none waits for it as the process ends.
     if (numLessonsWaiting > 0 && ! messageThreadHeld && ! processEnds)
     {
         if (const TimedMessageLock lock (MessageThreadQueue::patienceBeforeSave); lock.lockWasGained())

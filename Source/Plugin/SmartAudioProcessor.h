@@ -34,8 +34,8 @@ public:
 
     const bool noIdGiven; ///< a VST2 host has loaded the shell itself
 
-    /** Set as the process ends with instances open, when our message thread has stopped: a save gives the state as
-        it stands, waits for nothing and tells the host of no change, whose own objects may be gone by then. */
+    /** Set as the process begins to end with instances open, as our message thread is asked to stop: from then on a
+        save gives the state as it stands, without waiting for the message thread. */
     static inline std::atomic<bool> processEnds { false };
 
     /** In an editor that the host has opened, which shows that the host has finished loading the instance. */

@@ -5,10 +5,11 @@ namespace OVM
 Vst2ChangeTeller::Vst2ChangeTeller (Tell tellHost, std::function<bool()> userHasClickedInEditor)
     : tell (std::move (tellHost)), userHasClicked (std::move (userHasClickedInEditor))
 {
-    // So that no call of the host's allocates, unless it makes more of them at once than this.
+    // So that nothing allocates under the lock, which the audio thread may take, unless there are more than this.
     constexpr size_t usualCallsAtOnce = 8;
     hostSettingThreads.reserve (usualCallsAtOnce);
     stateRequestThreads.reserve (usualCallsAtOnce);
+    waiting.reserve (usualChangesWaiting);
 }
 
 Vst2ChangeTeller::~Vst2ChangeTeller()
@@ -115,7 +116,10 @@ void Vst2ChangeTeller::tellWaiting()
         return poll.startTimer (pollMs);
 
     poll.stopTimer();
+
+    // The room for what waits next is made here, outside the lock.
     std::vector<int> due;
+    due.reserve (usualChangesWaiting);
 
     {
         const std::scoped_lock lock (mutex);

@@ -92,6 +92,7 @@ private:
     };
 
     static constexpr int pollMs = 50;
+    static constexpr size_t usualChangesWaiting = 64;
 
     const Tell tell;
     const std::function<bool()> userHasClicked;

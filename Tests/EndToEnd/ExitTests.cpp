@@ -74,14 +74,17 @@ namespace
 
         void unload() override { dlclose (library); }
 
+        /** With the names that a host stores beside the state. */
         bool savesAll() override
         {
             return std::ranges::all_of (effects,
                                         [] (auto* effect)
                                         {
                                             void* chunk = nullptr;
+                                            char name[65] {};
+                                            effect->dispatcher (effect, Vst2::effGetEffectName, 0, 0, name, 0);
                                             return effect->dispatcher (effect, Vst2::effGetChunk, 0, 0, &chunk, 0) > 0
-                                                   && chunk != nullptr;
+                                                   && chunk != nullptr && std::string_view (name).starts_with ("Orvo");
                                         });
         }
 

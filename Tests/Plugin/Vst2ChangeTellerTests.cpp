@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <semaphore>
+#include <future>
 #include <thread>
 #include <variant>
 
@@ -138,6 +138,7 @@ TEST (Vst2ChangeTeller, PassesTheHostsOwnChangeAtOnce)
     host.teller.change (4);
     EXPECT_EQ (host.getChanges(), std::vector { 4 });
 }
+
 /** Hosts save, and set the parameter, on several threads at once. Each thread's own change is told at once while its
     own call lasts, and not after it has ended, in whichever order the calls end. */
 TEST (Vst2ChangeTeller, TellsEachThreadsOwnChangeAtOnceOnlyWhileItsOwnCallLasts)
@@ -156,7 +157,7 @@ TEST (Vst2ChangeTeller, TellsEachThreadsOwnChangeAtOnceOnlyWhileItsOwnCallLasts)
                 span.emplace (std::in_place_type<Vst2ChangeTeller::Call>, host.teller, CallKind::stateRequest);
         };
 
-        std::binary_semaphore toSecond { 0 }, toFirst { 0 };
+        std::promise<void> secondBegan, firstEnded, secondChanged, secondMayEnd;
         std::optional<Span> first, second;
         begin (first);
 
@@ -164,21 +165,21 @@ TEST (Vst2ChangeTeller, TellsEachThreadsOwnChangeAtOnceOnlyWhileItsOwnCallLasts)
             [&]
             {
                 begin (second);
-                toFirst.release();
-                toSecond.acquire();
+                secondBegan.set_value();
+                firstEnded.get_future().wait();
 
                 host.teller.change (1); // its own call lasts, the first thread's has ended
-                toFirst.release();
-                toSecond.acquire();
+                secondChanged.set_value();
+                secondMayEnd.get_future().wait();
                 second.reset();
             });
 
-        toFirst.acquire();
+        secondBegan.get_future().wait();
         first.reset();
-        toSecond.release();
-        toFirst.acquire();
+        firstEnded.set_value();
+        secondChanged.get_future().wait();
         EXPECT_EQ (host.getChanges(), std::vector { 1 });
-        toSecond.release();
+        secondMayEnd.set_value();
         secondThread.join();
 
         {

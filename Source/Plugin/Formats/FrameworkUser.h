@@ -46,7 +46,8 @@ private:
             takeOverTheMessageThread (waitWithoutEnd);
         }
 
-        /** The message thread stops at its next message, and this thread takes its place. */
+        /** Asks the message thread to stop after its current message, waits for that as long as it may, and makes
+            this thread the message thread in its place. */
         void takeOverTheMessageThread (int patienceMs)
         {
             if (messageThread->getThreadId() != juce::Thread::getCurrentThreadId())

@@ -102,10 +102,8 @@ namespace
             // As the process ends, the instance stays as it is: no call may start our message thread again, as
             // the end of an editor's idle calls would. A host may still save from its exit handlers, and gets the
             // state as it stands.
-            if (ModuleEnd::hasProcessBegunToEnd())
-                return opcode == Vst2::effGetChunk ? dispatcherCB (effect, opcode, index, value, pointer, option)
-                       : opcode == Vst2::effClose  ? 1
-                                                   : 0;
+            if (ModuleEnd::hasProcessBegunToEnd() && ! onlyReads (opcode))
+                return opcode == Vst2::effClose ? 1 : 0;
 
             // Which ends the wrapper, so that nothing of it may be touched after.
             if (opcode == Vst2::effClose)
@@ -145,6 +143,34 @@ namespace
             return dispatcherCB (effect, opcode, index, value, pointer, option);
         }
 
+        /** The calls that a host that saves makes, which leave the instance as it is. */
+        static bool onlyReads (Vst2::VstInt32 opcode)
+        {
+            switch (opcode)
+            {
+                case Vst2::effGetProgram:
+                case Vst2::effGetProgramName:
+                case Vst2::effGetParamLabel:
+                case Vst2::effGetParamDisplay:
+                case Vst2::effGetParamName:
+                case Vst2::effGetChunk:
+                case Vst2::effCanBeAutomated:
+                case Vst2::effGetProgramNameIndexed:
+                case Vst2::effGetInputProperties:
+                case Vst2::effGetOutputProperties:
+                case Vst2::effGetPlugCategory:
+                case Vst2::effGetEffectName:
+                case Vst2::effGetVendorString:
+                case Vst2::effGetProductString:
+                case Vst2::effGetVendorVersion:
+                case Vst2::effCanDo:
+                case Vst2::effGetTailSize:
+                case Vst2::effGetVstVersion:
+                case Vst2::effGetSpeakerArrangement: return true;
+                default: return false;
+            }
+        }
+
         /** The processor tells the host that the project has changed by moving the parameter. */
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
         {
@@ -178,7 +204,7 @@ namespace
             const auto numInputs = effect->numInputs, numOutputs = effect->numOutputs;
 
             // A host that never resumes us gets the preparation inside its first block, where its change must not
-            // reach the host.
+            // reach the host there.
             const Vst2ChangeTeller::Call block (wrapper.changeTeller, Vst2ChangeTeller::Call::Kind::audioThread);
             wrapper.changeTeller.hostHasProcessed();
 

@@ -229,8 +229,16 @@ namespace
 
         tresult PLUGIN_API setFrame (IPlugFrame* newFrame) override
         {
+            // The view may be resizing itself on our message thread meanwhile, so the host's frame goes last.
+            if (newFrame == nullptr)
+            {
+                const auto result = view.setFrame (nullptr);
+                frame.host = nullptr;
+                return result;
+            }
+
             frame.host = newFrame;
-            return view.setFrame (newFrame != nullptr ? &frame : nullptr);
+            return view.setFrame (&frame);
         }
 
         tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override
@@ -273,7 +281,11 @@ namespace
 
             tresult PLUGIN_API queryInterface (const TUID targetIID, void** object) override
             {
-                return host->queryInterface (targetIID, object);
+                if (auto* hostFrame = host.load())
+                    return hostFrame->queryInterface (targetIID, object);
+
+                *object = nullptr;
+                return kNoInterface;
             }
 
             // Lives as long as the view, which does not count its references to the frame.
@@ -282,11 +294,12 @@ namespace
 
             tresult PLUGIN_API resizeView (IPlugView*, ViewRect* newSize) override
             {
-                return host->resizeView (&owner, newSize);
+                auto* hostFrame = host.load();
+                return hostFrame != nullptr ? hostFrame->resizeView (&owner, newSize) : kResultFalse;
             }
 
             ViewKeptAtTheEnd& owner;
-            IPlugFrame* host = nullptr;
+            std::atomic<IPlugFrame*> host { nullptr };
         };
 
         IPlugView& view;
@@ -317,6 +330,14 @@ namespace
         {
             return ModuleEnd::hasProcessBegunToEnd() ? 1 : JuceVST3EditController::release();
         }
+
+#if JUCE_LINUX
+        IPlugView* PLUGIN_API createView (const char* name) override
+        {
+            auto* view = JuceVST3EditController::createView (name);
+            return view != nullptr ? new ViewKeptAtTheEnd (*view) : nullptr;
+        }
+#endif
 
         tresult PLUGIN_API connect (IConnectionPoint* other) override
         {
@@ -351,14 +372,6 @@ namespace
 
             return JuceVST3EditController::terminate();
         }
-
-#if JUCE_LINUX
-        IPlugView* PLUGIN_API createView (const char* name) override
-        {
-            auto* view = JuceVST3EditController::createView (name);
-            return view != nullptr ? new ViewKeptAtTheEnd (*view) : nullptr;
-        }
-#endif
 
     private:
         SmartAudioProcessor* getProcessor() const
