@@ -25,6 +25,22 @@ namespace
         std::_Exit (code);
     }
 
+    /** The threads of this process but its first that have never been given a name of their own, and so have the
+        process's: our message thread, whose name is too long for the system, among them. */
+    std::set<juce::String> getUnnamedThreads()
+    {
+        const auto tasks = juce::File ("/proc/self/task");
+        const auto processName = tasks.getChildFile (juce::String (getpid())).getChildFile ("comm").loadFileAsString();
+        std::set<juce::String> unnamed;
+
+        for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
+            if (task.getFileName() != juce::String (getpid())
+                && task.getChildFile ("comm").loadFileAsString() == processName)
+                unnamed.insert (task.getFileName());
+
+        return unnamed;
+    }
+
     /** The four sub-plug-ins, open and prepared. The test never destroys it: the process ends with it. */
     struct HostOfFour
     {
@@ -250,6 +266,7 @@ namespace
         {
             alarm (patienceSeconds); // a host that hangs as it exits ends with SIGALRM
             ending = atTheEnd;
+            unnamedThreadsBefore = getUnnamedThreads(); // such as a sanitizer's
 
             if (atTheEnd != AtTheEnd::nothing)
                 std::atexit (endHost);
@@ -283,7 +300,11 @@ namespace
                 return;
             }
 
-            // Our message thread stopped as the process began to end, and no closing may start it again.
+            // Our message thread stops as the process begins to end, and no closing may start it again. The alarm
+            // bounds the wait.
+            while (! std::ranges::includes (unnamedThreadsBefore, getUnnamedThreads()))
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
             const auto threadsBefore = countThreads();
             hostToEnd->closeAll();
 
@@ -303,6 +324,7 @@ namespace
         static constexpr unsigned patienceSeconds = 60;
         static inline HostOfFour* hostToEnd = nullptr;
         static inline juce::String libraryPath;
+        static inline std::set<juce::String> unnamedThreadsBefore;
         static inline AtTheEnd ending = AtTheEnd::nothing;
     };
 
