@@ -266,7 +266,6 @@ namespace
         {
             alarm (patienceSeconds); // a host that hangs as it exits ends with SIGALRM
             ending = atTheEnd;
-            unnamedThreadsBefore = getUnnamedThreads(); // such as a sanitizer's
 
             if (atTheEnd != AtTheEnd::nothing)
                 std::atexit (endHost);
@@ -287,6 +286,7 @@ namespace
             if (exitInsideItsLock)
                 vst2Host->exitInsideItsLock();
 
+            unnamedThreadsAtTheEnd = getUnnamedThreads();
             std::exit (0);
         }
 
@@ -300,9 +300,9 @@ namespace
                 return;
             }
 
-            // Our message thread stops as the process begins to end, and no closing may start it again. The alarm
-            // bounds the wait.
-            while (! std::ranges::includes (unnamedThreadsBefore, getUnnamedThreads()))
+            // Our message thread stops as the process begins to end, the one thread that does, and no closing may
+            // start it again. The alarm bounds the wait.
+            while (std::ranges::includes (getUnnamedThreads(), unnamedThreadsAtTheEnd))
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
             const auto threadsBefore = countThreads();
@@ -324,7 +324,7 @@ namespace
         static constexpr unsigned patienceSeconds = 60;
         static inline HostOfFour* hostToEnd = nullptr;
         static inline juce::String libraryPath;
-        static inline std::set<juce::String> unnamedThreadsBefore;
+        static inline std::set<juce::String> unnamedThreadsAtTheEnd;
         static inline AtTheEnd ending = AtTheEnd::nothing;
     };
 
